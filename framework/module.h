@@ -1,0 +1,97 @@
+// What every gauge module is built from: the ImportTable, access to the host's operations, the
+// standard lifecycle routines and the one double-to-integer conversion.
+#pragma once
+
+#include <cmath>
+#include <cstdint>
+#include <iterator>
+#include <limits>
+
+#include "gauge.h"
+#include "layout.h"
+
+// Defined once per module by framework/module.cpp: {15, host table} then the end entry.
+extern "C" GAUGE_EXPORT gauge::ImportEntry ImportTable[2];
+
+namespace gauge {
+
+// Read at every call: the host fills the entry before it calls anything of the module.
+inline PanelHost* host() { return static_cast<PanelHost*>(ImportTable[0].table); }
+
+// Reads a host variable through a module-owned record and returns its value.
+inline double read_host_variable(ModuleVariable& variable) {
+    host()->read_variable(&variable);
+    return variable.value;
+}
+
+// Truncates toward zero; NaN gives 0 and out-of-range values saturate, since a host variable
+// may hold anything.
+inline std::int32_t to_int32(double value) {
+    if (std::isnan(value)) return 0;
+    if (value >= 2147483647.0) return std::numeric_limits<std::int32_t>::max();
+    if (value <= -2147483648.0) return std::numeric_limits<std::int32_t>::min();
+    return static_cast<std::int32_t>(value);
+}
+
+inline void GAUGE_CALL empty_module_routine() {}
+
+// The seven lifecycle routines of one gauge, each forwarding to the host operation of the same
+// role with the gauge's own background. The options add what some modules do around that:
+// a mouse list installed in code, and a module-owned variable record bound on install (between
+// the two mouse calls) or initialize, or read on update.
+template <GaugeRecord& gauge, MouseArea* mouse_areas = nullptr,
+          ModuleVariable* bind_on_install = nullptr, ModuleVariable* bind_on_initialize = nullptr,
+          ModuleVariable* read_on_update = nullptr>
+struct StandardRoutines {
+    static DrawElement* background() { return gauge.elements[0]; }
+
+    static std::uint32_t GAUGE_CALL query() { return host()->elements_query(background()); }
+
+    static void GAUGE_CALL install(ResourceHandle resources) {
+        host()->elements_install(background(), resources);
+        if constexpr (mouse_areas != nullptr) {
+            auto* face = reinterpret_cast<StaticImage*>(background());
+            host()->install_mouse_areas(mouse_areas, &gauge, &face->image->width_px);
+        }
+        if constexpr (bind_on_install != nullptr) host()->bind_variable(bind_on_install);
+        if constexpr (mouse_areas != nullptr) host()->register_mouse_areas(mouse_areas, &gauge);
+    }
+
+    static void GAUGE_CALL initialize() {
+        if constexpr (bind_on_initialize != nullptr) host()->bind_variable(bind_on_initialize);
+        host()->elements_initialize(background());
+    }
+
+    static void GAUGE_CALL update() {
+        if constexpr (read_on_update != nullptr) host()->read_variable(read_on_update);
+        host()->elements_update(background());
+    }
+
+    static void GAUGE_CALL generate(std::uint32_t phase) {
+        host()->elements_generate(background(), phase);
+    }
+
+    static void GAUGE_CALL draw() { host()->elements_draw(background()); }
+
+    static void GAUGE_CALL kill() {
+        if constexpr (mouse_areas != nullptr) host()->unregister_mouse_areas(mouse_areas, &gauge);
+        host()->elements_kill(background());
+    }
+};
+
+// The empty mouse list of a gauge that reacts to no clicks.
+#define GAUGE_EMPTY_MOUSE_LIST                                                              \
+    {                                                                                       \
+        {.area_kind = ::gauge::mouse_group_begin, .box = {0, 0, 0, 0},                      \
+         .cursor = ::gauge::cursor_none},                                                   \
+        {.area_kind = ::gauge::mouse_group_end, .cursor = ::gauge::cursor_none},            \
+        {.area_kind = ::gauge::mouse_list_end, .cursor = ::gauge::cursor_none},             \
+    }
+
+// Fills the seven routine fields of a GaugeRecord, in declaration order.
+#define GAUGE_ROUTINES(Routines)                                                            \
+    .query = Routines::query, .install = Routines::install,                                 \
+    .initialize = Routines::initialize, .update = Routines::update,                         \
+    .generate = Routines::generate, .draw = Routines::draw, .kill = Routines::kill
+
+}  // namespace gauge
