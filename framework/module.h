@@ -2,11 +2,10 @@
 // standard lifecycle routines and the one double-to-integer conversion.
 #pragma once
 
-#include <cmath>
 #include <cstdint>
 #include <iterator>
-#include <limits>
 
+#include "convert.h"
 #include "gauge.h"
 #include "layout.h"
 
@@ -22,15 +21,6 @@ inline PanelHost* host() { return static_cast<PanelHost*>(ImportTable[0].table);
 inline double read_host_variable(ModuleVariable& variable) {
     host()->read_variable(&variable);
     return variable.value;
-}
-
-// Truncates toward zero; NaN gives 0 and out-of-range values saturate, since a host variable
-// may hold anything.
-inline std::int32_t to_int32(double value) {
-    if (std::isnan(value)) return 0;
-    if (value >= 2147483647.0) return std::numeric_limits<std::int32_t>::max();
-    if (value <= -2147483648.0) return std::numeric_limits<std::int32_t>::min();
-    return static_cast<std::int32_t>(value);
 }
 
 inline void GAUGE_CALL empty_module_routine() {}

@@ -1,0 +1,33 @@
+// Bitmaps as the host keeps them once loaded from a module's resources.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "framework/gauge.h"
+
+namespace host {
+
+// Starts with the words a module reads through the background's `image` pointer.
+struct Bitmap {
+    gauge::ImageRecordHead head{};          // head.host_word holds the resource id
+    std::uint32_t bits_per_pixel = 0;
+    std::vector<std::uint32_t> pixels_rgb;  // 0x00RRGGBB, rows top-down
+
+    std::int32_t width_px() const { return head.width_px; }
+    std::int32_t height_px() const { return head.height_px; }
+    std::uint32_t resource_id() const { return head.host_word; }
+    std::uint32_t at(std::int32_t x, std::int32_t y) const {
+        return pixels_rgb[static_cast<std::size_t>(y) * head.width_px + x];
+    }
+};
+
+// Decodes a device-independent bitmap as stored in a resource (BITMAPINFOHEADER, palette,
+// rows): 1, 4, 8, 24 and 32 bits per pixel, bottom-up or top-down, uncompressed.
+// Returns false with a reason in `error`.
+bool decode_dib(std::span<const std::uint8_t> dib, std::uint32_t resource_id, Bitmap& out,
+                std::string& error);
+
+}  // namespace host

@@ -1,0 +1,35 @@
+// A gauge module file opened by the platform's loader, and access to its resources through the
+// handle that the module's install routine receives.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+
+#include "framework/gauge.h"
+
+namespace host {
+
+class ModuleLibrary {
+public:
+    virtual ~ModuleLibrary() = default;
+    virtual void* symbol(const char* name) const = 0;
+    // What the host hands to install; the module passes it back to elements_install.
+    virtual gauge::ResourceHandle resource_handle() const = 0;
+};
+
+// The folder holding the running program.
+std::string executable_dir();
+
+// The file name suffix of a module on this platform: ".so" natively, ".gau" on Windows.
+const char* module_file_suffix();
+
+std::unique_ptr<ModuleLibrary> open_module_library(const std::string& path, std::string& error);
+
+// The bytes of bitmap `id` (a DIB) behind a handle given out by resource_handle(), or nothing.
+std::optional<std::span<const std::uint8_t>> find_bitmap_resource(gauge::ResourceHandle handle,
+                                                                   std::uint32_t id);
+
+}  // namespace host

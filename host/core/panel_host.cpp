@@ -1,0 +1,585 @@
+#include "panel_host.h"
+
+#include <cstring>
+#include <utility>
+
+#include "framework/convert.h"
+
+namespace host {
+namespace {
+
+using namespace gauge;
+
+constexpr std::uint32_t tick_variable = 1;
+constexpr std::uint32_t clock_seconds_variable = 5;
+constexpr std::uint64_t passes_per_second = 18;
+constexpr std::size_t max_gauges_per_module = 256;
+constexpr std::size_t max_elements = 4096;
+constexpr std::size_t max_mouse_records = 4096;
+constexpr std::uint32_t mouse_repeat_bit = 0x00200000;
+// Room past a string's char_count + 1, so a module that writes too much cannot reach other
+// memory; the host still reads at most char_count characters.
+constexpr std::size_t text_buffer_slack = 256;
+
+enum Service : std::uint32_t {
+    service_pre_query = 0, service_post_query = 1,
+    service_pre_install = 2, service_post_install = 3,
+    service_pre_initialize = 4, service_post_initialize = 5,
+    service_pre_update = 6, service_post_update = 7,
+    service_pre_generate = 8, service_post_generate = 9,
+    service_pre_draw = 10, service_post_draw = 11,
+    service_pre_kill = 12, service_post_kill = 13,
+    service_window_open = 14, service_window_close = 15,
+};
+
+PanelHostCore* active_host = nullptr;
+
+// The table handed to every module; each entry forwards to the active host.
+std::uint32_t GAUGE_CALL op_elements_query(DrawElement*) { return 1; }
+std::uint32_t GAUGE_CALL op_elements_install(DrawElement* background, ResourceHandle resources) {
+    return active_host->elements_install(background, resources);
+}
+std::uint32_t GAUGE_CALL op_elements_initialize(DrawElement*) { return 1; }
+std::uint32_t GAUGE_CALL op_elements_update(DrawElement* background) {
+    return active_host->elements_update(background);
+}
+std::uint32_t GAUGE_CALL op_elements_generate(DrawElement*, std::uint32_t) { return 1; }
+std::uint32_t GAUGE_CALL op_elements_draw(DrawElement*) { return 1; }   // drawing is on demand
+std::uint32_t GAUGE_CALL op_elements_kill(DrawElement* background) {
+    return active_host->elements_kill(background);
+}
+std::uint32_t GAUGE_CALL op_install_mouse_areas(MouseArea* areas, GaugeRecord* gauge,
+                                                std::int32_t* size_px) {
+    return active_host->install_mouse_areas(areas, gauge, size_px);
+}
+std::uint32_t GAUGE_CALL op_register_mouse_areas(MouseArea* areas, GaugeRecord* gauge) {
+    return active_host->register_mouse_areas(areas, gauge, true);
+}
+std::uint32_t GAUGE_CALL op_unregister_mouse_areas(MouseArea* areas, GaugeRecord* gauge) {
+    return active_host->register_mouse_areas(areas, gauge, false);
+}
+std::uint32_t GAUGE_CALL op_panel_command(std::uint32_t command) {
+    return active_host->panel_command(command);
+}
+std::uint32_t GAUGE_CALL op_send_key_event(std::uint32_t event_id, std::uint32_t parameter) {
+    active_host->key_event(event_id, parameter);
+    return 1;
+}
+std::uint32_t GAUGE_CALL op_read_variable(ModuleVariable* variable) {
+    active_host->read_variable(variable);
+    return 1;
+}
+
+PanelHost panel_host_table{
+    op_elements_query,       op_elements_install,      op_elements_initialize,
+    op_elements_update,      op_elements_generate,     op_elements_draw,
+    op_elements_kill,        op_install_mouse_areas,   op_register_mouse_areas,
+    op_unregister_mouse_areas, op_panel_command,       op_send_key_event,
+    op_read_variable,  // bind_variable: binding is reading, since every read looks up again
+    op_read_variable,
+};
+
+// Sets `serving` for the duration of one call into a module.
+class Serving {
+public:
+    Serving(GaugeInstance*& slot, GaugeInstance* instance) : slot_(slot), saved_(slot) { slot = instance; }
+    ~Serving() { slot_ = saved_; }
+
+private:
+    GaugeInstance*& slot_;
+    GaugeInstance* saved_;
+};
+
+double evaluate_input(PanelHostCore& host, ModuleVariable& source, SourceCallback source_callback,
+                      ElementCallback element_callback, DrawElement* element) {
+    if (source.variable_id != 0) source.value = host.variable(source.variable_id);
+    if (element_callback != nullptr) return element_callback(element);
+    if (source_callback != nullptr) return source_callback(&source);
+    return source.variable_id != 0 ? source.value : 0.0;
+}
+
+}  // namespace
+
+gauge::GaugeRecord* LoadedModule::find_gauge(const std::string& gauge_name) const {
+    for (GaugeRecord* gauge : gauges)
+        if (gauge->name != nullptr && gauge_name == gauge->name) return gauge;
+    return nullptr;
+}
+
+std::string LoadedModule::gauge_names() const {
+    std::string names;
+    for (GaugeRecord* gauge : gauges) {
+        if (!names.empty()) names += ", ";
+        names += gauge->name != nullptr ? gauge->name : "(unnamed)";
+    }
+    return names;
+}
+
+const Bitmap* ElementState::icon_image() const {
+    if (icon_index < 0 || static_cast<std::size_t>(icon_index) >= icon_images.size()) return nullptr;
+    return icon_images[icon_index];
+}
+
+const Bitmap* GaugeInstance::background_bitmap() const {
+    return elements.empty() ? nullptr : elements.front().image;
+}
+
+PanelHostCore::PanelHostCore(std::vector<std::string> module_dirs)
+    : module_dirs_(std::move(module_dirs)) {
+    active_host = this;
+}
+
+PanelHostCore::~PanelHostCore() {
+    while (!instances_.empty()) kill_instance(*instances_.back());
+    for (auto& [name, module] : modules_)
+        if (module->linkage->module_deinit != nullptr) module->linkage->module_deinit();
+    if (active_host == this) active_host = nullptr;
+}
+
+LoadedModule* PanelHostCore::load_module(const std::string& module_name, std::string& error) {
+    if (auto found = modules_.find(module_name); found != modules_.end()) return found->second.get();
+    if (module_name.empty() || module_name.find_first_of("/\\:") != std::string::npos ||
+        module_name.find("..") != std::string::npos) {
+        error = "module name '" + module_name + "' must be a plain name, without folders";
+        return nullptr;
+    }
+    const std::string file_name = module_name + module_file_suffix();
+    std::string searched;
+    for (const std::string& dir : module_dirs_) {
+        const std::string path = dir + "/" + file_name;
+        if (std::FILE* probe = std::fopen(path.c_str(), "rb")) {
+            std::fclose(probe);
+        } else {
+            searched += (searched.empty() ? "" : ", ") + dir;
+            continue;
+        }
+        std::string reason;
+        auto library = open_module_library(path, reason);
+        if (!library) {
+            error = "cannot load module " + path + ": " + reason;
+            return nullptr;
+        }
+        auto* linkage = static_cast<const LinkageHead*>(library->symbol("Linkage"));
+        auto* import_table = static_cast<ImportEntry*>(library->symbol("ImportTable"));
+        if (linkage == nullptr || import_table == nullptr) {
+            error = path + " is not a gauge module: it does not export Linkage and ImportTable";
+            return nullptr;
+        }
+        if (linkage->module_id != module_id_gauges) {
+            error = path + " is not a gauge module: its Linkage has module id " +
+                    std::to_string(linkage->module_id);
+            return nullptr;
+        }
+        auto module = std::make_unique<LoadedModule>();
+        module->name = module_name;
+        module->path = path;
+        auto* const* gauges = reinterpret_cast<GaugeRecord* const*>(linkage + 1);
+        for (std::size_t i = 0; gauges[i] != nullptr; ++i) {
+            if (i == max_gauges_per_module) {
+                error = path + ": its gauge list has no end";
+                return nullptr;
+            }
+            module->gauges.push_back(gauges[i]);
+        }
+        for (ImportEntry* entry = import_table; entry->service_id != 0; ++entry)
+            if (entry->service_id == panel_services_id) entry->table = &panel_host_table;
+        module->linkage = linkage;
+        module->library = std::move(library);
+        if (linkage->module_init != nullptr) linkage->module_init();
+        return (modules_[module_name] = std::move(module)).get();
+    }
+    error = "module " + file_name + " not found; searched: " + (searched.empty() ? "(no folders)" : searched);
+    return nullptr;
+}
+
+GaugeInstance* PanelHostCore::create_instance(const std::string& instance_name,
+                                              const std::string& module_name,
+                                              const std::string& gauge_name, std::string& error) {
+    if (find_instance(instance_name) != nullptr) {
+        error = "an instance called " + instance_name + " exists already";
+        return nullptr;
+    }
+    LoadedModule* module = load_module(module_name, error);
+    if (module == nullptr) return nullptr;
+    GaugeRecord* record = module->find_gauge(gauge_name);
+    if (record == nullptr) {
+        error = "module " + module_name + " has no gauge " + gauge_name + "; it has: " + module->gauge_names();
+        return nullptr;
+    }
+    auto owned = std::make_unique<GaugeInstance>();
+    GaugeInstance& instance = *owned;
+    instance.name = instance_name;
+    instance.module = module;
+    instance.record = record;
+    instances_.push_back(std::move(owned));
+
+    Serving serving(serving_, &instance);
+    install_error_.clear();
+    call_service(instance, service_pre_query);
+    if (record->query != nullptr) record->query();
+    call_service(instance, service_post_query);
+    call_service(instance, service_pre_install);
+    if (record->install != nullptr) record->install(module->library->resource_handle());
+    call_service(instance, service_post_install);
+    if (instance.version_700() && record->mouse_areas != nullptr) {
+        const Bitmap* face = instance.background_bitmap();
+        std::int32_t size[2] = {face ? face->width_px() : 0, face ? face->height_px() : 0};
+        install_mouse_areas(record->mouse_areas, record, size);
+        register_mouse_areas(record->mouse_areas, record, true);
+    }
+    if (!install_error_.empty()) {
+        error = install_error_;
+        kill_instance(instance);
+        return nullptr;
+    }
+    call_service(instance, service_window_open);
+    call_service(instance, service_pre_initialize);
+    if (record->initialize != nullptr) record->initialize();
+    call_service(instance, service_post_initialize);
+    return &instance;
+}
+
+void PanelHostCore::kill_instance(GaugeInstance& instance) {
+    {
+        Serving serving(serving_, &instance);
+        call_service(instance, service_window_close);
+        call_service(instance, service_pre_kill);
+        if (instance.record->kill != nullptr) instance.record->kill();
+        call_service(instance, service_post_kill);
+        if (instance.version_700() && instance.record->mouse_areas != nullptr)
+            register_mouse_areas(instance.record->mouse_areas, instance.record, false);
+    }
+    for (auto it = instances_.begin(); it != instances_.end(); ++it) {
+        if (it->get() == &instance) {
+            instances_.erase(it);
+            break;
+        }
+    }
+}
+
+GaugeInstance* PanelHostCore::find_instance(const std::string& instance_name) const {
+    for (const auto& instance : instances_)
+        if (instance->name == instance_name) return instance.get();
+    return nullptr;
+}
+
+double PanelHostCore::variable(std::uint32_t id) const {
+    auto found = variables_.find(id);
+    return found == variables_.end() ? 0.0 : found->second;
+}
+
+void PanelHostCore::set_variable(std::uint32_t id, double value) { variables_[id] = value; }
+
+void PanelHostCore::set_failure(std::uint32_t key, bool active) {
+    if (active) failures_.insert(key);
+    else failures_.erase(key);
+}
+
+void PanelHostCore::update_pass() {
+    ++passes_;
+    variables_[tick_variable] = variable(tick_variable) + 1;
+    if (passes_ % passes_per_second == 0)
+        variables_[clock_seconds_variable] = variable(clock_seconds_variable) + 1;
+    // A module may kill or create nothing from inside an update, so the list is stable here.
+    for (std::size_t i = 0; i < instances_.size(); ++i) {
+        GaugeInstance& instance = *instances_[i];
+        const GaugeRecord& record = *instance.record;
+        Serving serving(serving_, &instance);
+        call_service(instance, service_pre_update);
+        if (record.update != nullptr) record.update();
+        call_service(instance, service_post_update);
+        call_service(instance, service_pre_generate);
+        if (record.generate != nullptr) record.generate(0);
+        call_service(instance, service_post_generate);
+        call_service(instance, service_pre_draw);
+        if (record.draw != nullptr) record.draw();
+        call_service(instance, service_post_draw);
+    }
+}
+
+void PanelHostCore::call_service(GaugeInstance& instance, std::uint32_t service) {
+    if (!instance.version_700() || instance.record->gauge_callback == nullptr) return;
+    Serving serving(serving_, &instance);
+    instance.record->gauge_callback(0, service, 0);
+}
+
+void PanelHostCore::key_event(std::uint32_t event_id, std::uint32_t parameter) {
+    if (trace != nullptr) *trace << "event " << event_id << ' ' << parameter << '\n';
+    if (key_event_listener) key_event_listener(event_id, parameter);
+}
+
+std::uint32_t PanelHostCore::panel_command(std::uint32_t command) {
+    const std::uint32_t result = 1;   // accepted; the host has no panel windows to act on
+    if (trace != nullptr) *trace << "command " << command << ' ' << result << '\n';
+    return result;
+}
+
+void PanelHostCore::read_variable(ModuleVariable* variable) {
+    if (variable != nullptr) variable->value = this->variable(variable->variable_id);
+}
+
+GaugeInstance* PanelHostCore::serving(DrawElement* background) const {
+    if (serving_ != nullptr && background != nullptr && serving_->background() == background)
+        return serving_;
+    return nullptr;
+}
+
+GaugeInstance* PanelHostCore::serving_gauge(GaugeRecord* gauge) const {
+    if (serving_ != nullptr && serving_->record == gauge) return serving_;
+    return nullptr;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Install: the element list and its bitmaps.
+
+const Bitmap* PanelHostCore::load_bitmap(GaugeInstance& instance, ResourceHandle resources,
+                                         std::uint32_t id, int element_number) {
+    if (auto found = instance.bitmaps.find(id); found != instance.bitmaps.end()) return found->second.get();
+    const std::string where = "gauge " + std::string(instance.record->name) + " of module " +
+                              instance.module->name + ", element #" + std::to_string(element_number);
+    auto bytes = find_bitmap_resource(resources, id);
+    if (!bytes) {
+        if (install_error_.empty()) install_error_ = where + ": missing bitmap resource " + std::to_string(id);
+        return nullptr;
+    }
+    auto bitmap = std::make_unique<Bitmap>();
+    std::string reason;
+    if (!decode_dib(*bytes, id, *bitmap, reason)) {
+        if (install_error_.empty()) install_error_ = where + ": " + reason;
+        return nullptr;
+    }
+    return (instance.bitmaps[id] = std::move(bitmap)).get();
+}
+
+std::uint32_t PanelHostCore::elements_install(DrawElement* background, ResourceHandle resources) {
+    GaugeInstance* instance = serving(background);
+    if (instance == nullptr) return 0;
+    instance->elements.clear();
+    instance->bitmaps.clear();
+
+    // Depth first: an element, then each child with its own subtree.
+    std::vector<std::pair<DrawElement*, int>> pending{{background, 0}};
+    std::set<DrawElement*> seen;
+    while (!pending.empty() && instance->elements.size() < max_elements) {
+        auto [element, depth] = pending.back();
+        pending.pop_back();
+        if (element == nullptr || !seen.insert(element).second) continue;
+        ElementState state;
+        state.element = element;
+        state.depth = depth;
+        state.number = static_cast<int>(instance->elements.size()) + 1;
+        instance->elements.push_back(std::move(state));
+        if (element->children == nullptr) continue;
+        std::vector<DrawElement*> children;
+        for (DrawElement* const* child = element->children; *child != nullptr; ++child)
+            children.push_back(*child);
+        for (auto child = children.rbegin(); child != children.rend(); ++child)
+            pending.emplace_back(*child, depth + 1);
+    }
+
+    const bool v700 = instance->version_700();
+    for (ElementState& state : instance->elements) {
+        DrawElement* element = state.element;
+        const std::uint32_t id = element->resource_id;
+        switch (element->kind) {
+            case kind_static_image:
+            case kind_needle:
+                state.image = load_bitmap(*instance, resources, id, state.number);
+                break;
+            case kind_icon: {
+                const auto* icon = reinterpret_cast<Icon*>(element);
+                for (std::uint32_t k = 0; k < icon->image_count && k < 256; ++k)
+                    state.icon_images.push_back(
+                        load_bitmap(*instance, resources, id + (v700 ? k : 3 * k), state.number));
+                break;
+            }
+            case kind_moving_image:
+                state.image = load_bitmap(*instance, resources, id, state.number);
+                state.window = load_bitmap(*instance, resources, id + 1, state.number);
+                break;
+            case kind_sprite:
+                state.image = load_bitmap(*instance, resources, id, state.number);
+                state.window = load_bitmap(*instance, resources, id + (v700 ? 1 : 3), state.number);
+                break;
+            case kind_string: {
+                auto* text = reinterpret_cast<TextString*>(element);
+                state.text_buffer.assign(text->char_count + 1 + text_buffer_slack, '\0');
+                text->text = state.text_buffer.data();
+                break;
+            }
+            default:
+                break;
+        }
+        if (element->kind == kind_needle) {
+            const auto* needle = reinterpret_cast<Needle*>(element);
+            state.scale = NeedleScale(element->position, needle->nonlinearity, needle->nonlinearity_count);
+        }
+    }
+
+    auto* face = reinterpret_cast<StaticImage*>(background);
+    const Bitmap* face_bitmap = instance->elements.front().image;
+    face->image = face_bitmap != nullptr ? const_cast<ImageRecordHead*>(&face_bitmap->head)
+                                         : &instance->missing_background.head;
+    return 1;
+}
+
+std::uint32_t PanelHostCore::elements_kill(DrawElement* background) {
+    GaugeInstance* instance = serving(background);
+    if (instance == nullptr) return 0;
+    for (ElementState& state : instance->elements) {
+        if (state.kind() != kind_string) continue;
+        auto* text = reinterpret_cast<TextString*>(state.element);
+        if (text->text == state.text_buffer.data()) text->text = nullptr;
+    }
+    auto* face = reinterpret_cast<StaticImage*>(background);
+    if (!instance->elements.empty() && instance->elements.front().image != nullptr &&
+        face->image == &instance->elements.front().image->head)
+        face->image = nullptr;
+    instance->elements.clear();
+    instance->bitmaps.clear();
+    return 1;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Update: every input of every element, in drawing order.
+
+std::uint32_t PanelHostCore::failure_action(const FailureRecord* failures) const {
+    for (const FailureRecord* record = failures; record != nullptr && record->key != 0; ++record)
+        if (failure_active(record->key)) return record->action;
+    return failure_action_none;
+}
+
+std::uint32_t PanelHostCore::elements_update(DrawElement* background) {
+    GaugeInstance* instance = serving(background);
+    if (instance == nullptr) return 0;
+    for (ElementState& state : instance->elements) evaluate(*instance, state);
+    return 1;
+}
+
+void PanelHostCore::evaluate(GaugeInstance& instance, ElementState& state) {
+    DrawElement* element = state.element;
+    const bool v700 = instance.version_700();
+    const std::uint32_t action = failure_action(element->failures);
+    // Callbacks run whatever the failure: modules keep counters in them.
+    const bool frozen = action == failure_action_freeze && state.evaluated;
+    const bool zeroed = action == failure_action_zero;
+    state.failure_action = action;
+
+    switch (element->kind) {
+        case kind_needle: {
+            auto* needle = reinterpret_cast<Needle*>(element);
+            double input = evaluate_input(*this, needle->source, needle->source_callback,
+                                          v700 ? needle->element_callback : nullptr, element);
+            if (frozen) break;
+            if (zeroed) input = 0;
+            const double target = state.scale.empty() ? tableless_unwrapped_angle_deg(input)
+                                                      : state.scale.unwrapped_angle_deg(input);
+            state.input = input;
+            state.needle_unwrapped_deg =
+                state.evaluated ? slew_towards(state.needle_unwrapped_deg, target, needle->max_step_degrees)
+                                : target;
+            state.needle_angle_deg = wrap_degrees(state.needle_unwrapped_deg);
+            break;
+        }
+        case kind_icon: {
+            auto* icon = reinterpret_cast<Icon*>(element);
+            double input = evaluate_input(*this, icon->source, icon->source_callback,
+                                          v700 ? icon->element_callback : nullptr, element);
+            if (frozen) break;
+            if (zeroed) input = 0;
+            state.input = input;
+            const std::int32_t index = to_int32(input);
+            state.icon_index = index < 0 ? -1 : index;
+            break;
+        }
+        case kind_string: {
+            auto* text = reinterpret_cast<TextString*>(element);
+            if (text->text == nullptr || state.text_buffer.empty()) break;
+            // Two instances share the record: point it at this instance's buffer.
+            text->text = state.text_buffer.data();
+            std::memset(state.text_buffer.data(), 0, state.text_buffer.size());
+            if (text->source.variable_id != 0) text->source.value = variable(text->source.variable_id);
+            if (text->string_callback != nullptr) text->string_callback(&text->source);
+            if (frozen) break;
+            state.text.assign(state.text_buffer.data(),
+                              strnlen(state.text_buffer.data(), text->char_count));
+            break;
+        }
+        case kind_moving_image: {
+            auto* moving = reinterpret_cast<MovingImage*>(element);
+            double x = evaluate_input(*this, moving->x_source, moving->x_callback,
+                                      v700 ? moving->x_element_callback : nullptr, element);
+            double y = evaluate_input(*this, moving->y_source, moving->y_callback,
+                                      v700 ? moving->y_element_callback : nullptr, element);
+            if (frozen) break;
+            state.x = zeroed ? 0 : x;
+            state.y = zeroed ? 0 : y;
+            break;
+        }
+        case kind_sprite: {
+            auto* sprite = reinterpret_cast<Sprite*>(element);
+            double x = evaluate_input(*this, sprite->x_source, sprite->x_callback, nullptr, element);
+            double y = evaluate_input(*this, sprite->y_source, sprite->y_callback, nullptr, element);
+            double angle = evaluate_input(*this, sprite->angle_source, sprite->angle_callback,
+                                          v700 ? sprite->angle_element_callback : nullptr, element);
+            if (frozen) break;
+            state.x = zeroed ? 0 : x * sprite->x_scale;
+            state.y = zeroed ? 0 : y * sprite->y_scale;
+            state.angle = zeroed ? 0 : angle * sprite->angle_scale;
+            break;
+        }
+        default:
+            break;
+    }
+    state.evaluated = true;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Mouse.
+
+std::uint32_t PanelHostCore::install_mouse_areas(MouseArea* areas, GaugeRecord* gauge,
+                                                 std::int32_t* size_px) {
+    GaugeInstance* instance = serving_gauge(gauge);
+    if (instance == nullptr) return 0;
+    instance->mouse = MouseList{};
+    instance->mouse.areas = areas;
+    // Boxes are given in background pixels, so installing on the background is the identity.
+    if (size_px != nullptr) {
+        instance->mouse.width_px = size_px[0];
+        instance->mouse.height_px = size_px[1];
+    }
+    return 1;
+}
+
+std::uint32_t PanelHostCore::register_mouse_areas(MouseArea* areas, GaugeRecord* gauge, bool on) {
+    GaugeInstance* instance = serving_gauge(gauge);
+    if (instance == nullptr || instance->mouse.areas != areas) return 0;
+    instance->mouse.registered = on;
+    return 1;
+}
+
+bool PanelHostCore::click(GaugeInstance& instance, std::int32_t x, std::int32_t y, std::uint32_t repeats) {
+    if (!instance.mouse.registered || instance.mouse.areas == nullptr) return false;
+    const MouseArea* area = instance.mouse.areas;
+    for (std::size_t i = 0; i < max_mouse_records && area->area_kind != mouse_list_end; ++i, ++area) {
+        if (area->area_kind != mouse_area) continue;
+        const PixelBox& box = area->box;
+        if (x < box.x || y < box.y || x >= box.x + box.width || y >= box.y + box.height) continue;
+        fire(instance, *area);
+        if (area->mouse_flags & mouse_repeat_bit)
+            for (std::uint32_t r = 0; r < repeats; ++r) fire(instance, *area);
+        return true;
+    }
+    return false;
+}
+
+void PanelHostCore::fire(GaugeInstance& instance, const MouseArea& area) {
+    if (area.event_id != 0) {
+        key_event(area.event_id, 0);
+    } else if (area.handler != nullptr) {
+        Serving serving(serving_, &instance);
+        area.handler(0, area.mouse_flags);
+    }
+}
+
+}  // namespace host

@@ -1,0 +1,140 @@
+// The panel host: loads gauge modules, serves their PanelHost calls, keeps host variables,
+// failures and key events, and evaluates every gauge instance's element tree once per pass.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <ostream>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "bitmap.h"
+#include "framework/gauge.h"
+#include "module_library.h"
+#include "needle_angle.h"
+
+namespace host {
+
+struct LoadedModule {
+    std::string name;
+    std::string path;
+    std::unique_ptr<ModuleLibrary> library;
+    const gauge::LinkageHead* linkage = nullptr;
+    std::vector<gauge::GaugeRecord*> gauges;   // in the order Linkage lists them
+
+    gauge::GaugeRecord* find_gauge(const std::string& gauge_name) const;
+    std::string gauge_names() const;           // "A, B"
+};
+
+// One element of one instance: its bitmaps and what the last pass evaluated.
+struct ElementState {
+    gauge::DrawElement* element = nullptr;
+    int number = 0;                            // 1 at the background, depth-first
+    int depth = 0;
+
+    const Bitmap* image = nullptr;             // face, needle, moving image, sprite texture
+    std::vector<const Bitmap*> icon_images;    // image k of an icon
+    const Bitmap* window = nullptr;            // moving image and sprite
+    NeedleScale scale;
+
+    bool evaluated = false;
+    std::uint32_t failure_action = 0;          // the action applying now; 0 none
+    double input = 0;                          // needle and icon
+    double needle_unwrapped_deg = 0;
+    double needle_angle_deg = 0;               // image +x axis, clockwise from up, [0, 360)
+    std::int32_t icon_index = 0;               // -1 hidden
+    double x = 0, y = 0, angle = 0;            // moving image inputs; sprite inputs times scales
+    std::string text;                          // as the module wrote it (code page 1251)
+    std::vector<char> text_buffer;
+
+    std::uint32_t kind() const { return element->kind; }
+    const Bitmap* icon_image() const;          // the icon image drawn now, or null
+};
+
+struct MouseList {
+    gauge::MouseArea* areas = nullptr;
+    bool registered = false;
+    std::int32_t width_px = 0, height_px = 0;  // the background the areas were installed on
+};
+
+struct GaugeInstance {
+    std::string name;
+    LoadedModule* module = nullptr;
+    gauge::GaugeRecord* record = nullptr;
+    std::vector<ElementState> elements;        // depth-first drawing order
+    std::map<std::uint32_t, std::unique_ptr<Bitmap>> bitmaps;
+    Bitmap missing_background;                 // what `image` points to if the face is missing
+    MouseList mouse;
+
+    bool version_700() const { return record->version == gauge::gauge_version_700; }
+    gauge::DrawElement* background() const { return record->elements[0]; }
+    const Bitmap* background_bitmap() const;
+};
+
+class PanelHostCore {
+public:
+    explicit PanelHostCore(std::vector<std::string> module_dirs);
+    ~PanelHostCore();
+    PanelHostCore(const PanelHostCore&) = delete;
+    PanelHostCore& operator=(const PanelHostCore&) = delete;
+
+    // Loads a module once (ImportTable filled, module_init run).
+    LoadedModule* load_module(const std::string& module_name, std::string& error);
+    // install, window opened (service 14), initialize.
+    GaugeInstance* create_instance(const std::string& instance_name, const std::string& module_name,
+                                   const std::string& gauge_name, std::string& error);
+    void kill_instance(GaugeInstance& instance);
+    GaugeInstance* find_instance(const std::string& instance_name) const;
+    const std::vector<std::unique_ptr<GaugeInstance>>& instances() const { return instances_; }
+    const std::vector<std::string>& module_dirs() const { return module_dirs_; }
+
+    double variable(std::uint32_t id) const;
+    void set_variable(std::uint32_t id, double value);
+    void set_failure(std::uint32_t key, bool active);
+    bool failure_active(std::uint32_t key) const { return failures_.count(key) != 0; }
+
+    // One update pass: tick and clock, then every instance in creation order.
+    void update_pass();
+    // A press at background pixel (x, y), then `repeats` more firings while held where the
+    // area repeats. Returns whether an area took the click.
+    bool click(GaugeInstance& instance, std::int32_t x, std::int32_t y, std::uint32_t repeats);
+    void call_service(GaugeInstance& instance, std::uint32_t service);
+    // Performs a key event as an area or a module sends it.
+    void key_event(std::uint32_t event_id, std::uint32_t parameter);
+
+    std::ostream* trace = nullptr;             // "event" and "command" lines
+    std::function<void(std::uint32_t, std::uint32_t)> key_event_listener;
+
+    // Served through the PanelHost table while this host is the active one.
+    std::uint32_t elements_install(gauge::DrawElement* background, gauge::ResourceHandle resources);
+    std::uint32_t elements_update(gauge::DrawElement* background);
+    std::uint32_t elements_kill(gauge::DrawElement* background);
+    std::uint32_t install_mouse_areas(gauge::MouseArea* areas, gauge::GaugeRecord* gauge,
+                                      std::int32_t* size_px);
+    std::uint32_t register_mouse_areas(gauge::MouseArea* areas, gauge::GaugeRecord* gauge, bool on);
+    std::uint32_t panel_command(std::uint32_t command);
+    void read_variable(gauge::ModuleVariable* variable);
+
+private:
+    GaugeInstance* serving(gauge::DrawElement* background) const;
+    GaugeInstance* serving_gauge(gauge::GaugeRecord* gauge) const;
+    const Bitmap* load_bitmap(GaugeInstance& instance, gauge::ResourceHandle resources,
+                              std::uint32_t id, int element_number);
+    void evaluate(GaugeInstance& instance, ElementState& state);
+    std::uint32_t failure_action(const gauge::FailureRecord* failures) const;
+    void fire(GaugeInstance& instance, const gauge::MouseArea& area);
+
+    std::vector<std::string> module_dirs_;
+    std::map<std::string, std::unique_ptr<LoadedModule>> modules_;
+    std::vector<std::unique_ptr<GaugeInstance>> instances_;
+    std::map<std::uint32_t, double> variables_;
+    std::set<std::uint32_t> failures_;
+    std::uint64_t passes_ = 0;
+    GaugeInstance* serving_ = nullptr;         // the instance whose routine is running
+    std::string install_error_;
+};
+
+}  // namespace host
