@@ -1,0 +1,128 @@
+// Pieces of the host that need no module: numbers, bitmaps, scenario syntax.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <sstream>
+
+#include "host/core/bitmap.h"
+#include "host/core/number_format.h"
+#include "host/core/scenario.h"
+
+namespace {
+
+TEST(NumberFormat, SixDecimalsWithoutTrailingZeros) {
+    const std::pair<double, const char*> cases[] = {
+        {0, "0"},          {-0.0, "0"},         {199.972, "199.972"}, {1.5, "1.5"},
+        {90, "90"},        {1e-7, "0"},          {-2.25, "-2.25"},     {1.0 / 3, "0.333333"},
+        {std::numeric_limits<double>::quiet_NaN(), "nan"},
+        {std::numeric_limits<double>::infinity(), "inf"},
+        {-std::numeric_limits<double>::infinity(), "-inf"},
+    };
+    for (const auto& [value, text] : cases) EXPECT_EQ(host::format_number(value), text) << value;
+}
+
+TEST(NumberFormat, ParsesDecimalHexAndSpecials) {
+    EXPECT_EQ(host::parse_integer("0x266"), 614);
+    EXPECT_EQ(host::parse_integer("614"), 614);
+    EXPECT_EQ(host::parse_integer("-3"), -3);
+    EXPECT_FALSE(host::parse_integer("12a"));
+    EXPECT_FALSE(host::parse_integer("0x"));
+    EXPECT_FALSE(host::parse_integer("99999999999"));
+    EXPECT_EQ(host::parse_number("-1.5e2"), -150);
+    EXPECT_TRUE(std::isnan(*host::parse_number("nan")));
+    EXPECT_EQ(host::parse_number("-inf"), -std::numeric_limits<double>::infinity());
+    EXPECT_FALSE(host::parse_number("1.5x"));
+    EXPECT_FALSE(host::parse_number("infinity"));
+    EXPECT_FALSE(host::parse_number(""));
+}
+
+// A 3x2 bitmap, 4 bits per pixel, bottom-up: rows padded to 4 bytes.
+std::vector<std::uint8_t> small_dib(std::uint16_t bits) {
+    std::vector<std::uint8_t> dib(40, 0);
+    auto put32 = [&](std::size_t at, std::uint32_t v) {
+        for (int i = 0; i < 4; ++i) dib[at + i] = static_cast<std::uint8_t>(v >> (8 * i));
+    };
+    put32(0, 40);
+    put32(4, 3);
+    put32(8, 2);
+    dib[12] = 1;
+    dib[14] = static_cast<std::uint8_t>(bits);
+    const std::uint32_t colours = 1u << bits;
+    put32(32, colours);
+    for (std::uint32_t i = 0; i < colours; ++i) {
+        dib.push_back(static_cast<std::uint8_t>(i));   // blue
+        dib.push_back(0);
+        dib.push_back(static_cast<std::uint8_t>(10 * i));   // red
+        dib.push_back(0);
+    }
+    if (bits == 4) {
+        // Bottom row first: indexes 1 2 3, then the top row 4 5 6.
+        for (std::uint8_t byte : {0x12, 0x30, 0, 0, 0x45, 0x60, 0, 0}) dib.push_back(byte);
+    } else {
+        for (std::uint8_t byte : {1, 2, 3, 0, 4, 5, 6, 0}) dib.push_back(byte);
+    }
+    return dib;
+}
+
+TEST(Bitmap, DecodesPalettedRowsBottomUp) {
+    for (std::uint16_t bits : {4, 8}) {
+        host::Bitmap bitmap;
+        std::string error;
+        ASSERT_TRUE(host::decode_dib(small_dib(bits), 7, bitmap, error)) << error;
+        EXPECT_EQ(bitmap.width_px(), 3);
+        EXPECT_EQ(bitmap.height_px(), 2);
+        EXPECT_EQ(bitmap.resource_id(), 7u);
+        EXPECT_EQ(bitmap.at(0, 0), (40u << 16) | 4);   // palette entry 4, top left
+        EXPECT_EQ(bitmap.at(2, 1), (30u << 16) | 3);
+    }
+}
+
+TEST(Bitmap, RejectsDamagedData) {
+    host::Bitmap bitmap;
+    std::string error;
+    auto dib = small_dib(8);
+    dib.resize(dib.size() - 3);
+    EXPECT_FALSE(host::decode_dib(dib, 9, bitmap, error));
+    EXPECT_EQ(error, "bitmap 9 has truncated pixel rows");
+    EXPECT_FALSE(host::decode_dib(std::vector<std::uint8_t>(12, 0), 9, bitmap, error));
+}
+
+TEST(ScenarioSyntax, CommandsCommentsAndQuotes) {
+    std::vector<host::ScenarioCommand> commands;
+    std::string error;
+    ASSERT_TRUE(host::parse_scenario_text("s.scn",
+                                          "# a comment\n\n"
+                                          "set 0x266 100   # height\n"
+                                          "expect g #3 text \"A # B\" \n"
+                                          "update 0x10#ten\n",
+                                          commands, error))
+        << error;
+    ASSERT_EQ(commands.size(), 3u);
+    EXPECT_EQ(commands[0].line, 3);
+    EXPECT_EQ(commands[0].words, (std::vector<std::string>{"set", "0x266", "100"}));
+    EXPECT_EQ(commands[1].words, (std::vector<std::string>{"expect", "g", "#3", "text", "A # B"}));
+    EXPECT_EQ(commands[2].words, (std::vector<std::string>{"update", "0x10"}));
+}
+
+TEST(ScenarioSyntax, BadInputNamesFileAndLine) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"jump 3", "s.scn:1: unknown command 'jump'"},
+        {"set 614 tall", "s.scn:1: bad number 'tall' for VALUE"},
+        {"set x 1", "s.scn:1: bad number 'x' for VAR"},
+        {"update -2", "s.scn:1: bad number '-2' for N"},
+        {"gauge ra Oskavel", "s.scn:1: 'Oskavel' must be MODULE!GAUGE"},
+        {"fail 1 maybe", "s.scn:1: fail takes on or off, not 'maybe'"},
+        {"expect ra 3 input 1", "s.scn:1: '3' must be #K with K counting from 1"},
+        {"click ra 1", "s.scn:1: click takes: click NAME X Y [REPEATS]"},
+        {"show \"ra", "s.scn:1: unclosed quote"},
+    };
+    for (const auto& [text, message] : cases) {
+        std::vector<host::ScenarioCommand> commands;
+        std::string error;
+        EXPECT_FALSE(host::parse_scenario_text("s.scn", text, commands, error)) << text;
+        EXPECT_EQ(error.substr(0, std::string(message).size()), message) << text;
+    }
+}
+
+}  // namespace

@@ -1,0 +1,271 @@
+// The host's evaluation, mouse and lifecycle rules, driven through the Testbed module.
+#include <cmath>
+#include <limits>
+#include <numbers>
+
+#include "host_fixture.h"
+
+namespace {
+
+constexpr double nan_value = std::numeric_limits<double>::quiet_NaN();
+constexpr double inf_value = std::numeric_limits<double>::infinity();
+
+double direction_deg(double dx, double dy) {
+    double angle = std::atan2(dx, -dy) * 180 / std::numbers::pi;
+    return angle < 0 ? angle + 360 : angle;
+}
+
+struct NeedleCase {
+    int element;           // in the "needles" gauge
+    std::uint32_t variable;
+    double input;
+    double angle_deg;
+};
+
+class NeedleTest : public HostTest, public ::testing::WithParamInterface<NeedleCase> {};
+
+TEST_P(NeedleTest, PointsWhereItsTableSays) {
+    const NeedleCase& c = GetParam();
+    auto& gauge = create("n", "Testbed", "needles");
+    panel_.set_variable(c.variable, c.input);
+    update();
+    EXPECT_NEAR(element(gauge, c.element).needle_angle_deg, c.angle_deg, 1e-9)
+        << "input " << c.input;
+}
+
+// The long sweep: 0 at (146,40) and 97.5 at (128,34) from the pivot (148,151).
+const double sweep_start = direction_deg(-2, -111);
+const double sweep_end = direction_deg(-20, -117);
+
+INSTANTIATE_TEST_SUITE_P(
+    Tables, NeedleTest,
+    ::testing::Values(
+        // A quarter turn, 0 up and 100 right: ends, the middle, beyond the ends, NaN.
+        NeedleCase{2, 1001, 0, 0}, NeedleCase{2, 1001, 100, 90}, NeedleCase{2, 1001, 50, 45},
+        NeedleCase{2, 1001, -5, 0}, NeedleCase{2, 1001, 150, 90}, NeedleCase{2, 1001, nan_value, 0},
+        NeedleCase{2, 1001, inf_value, 90},
+        // Two entries 8.7 degrees apart sweep the long way round, clockwise.
+        NeedleCase{3, 1002, 0, sweep_start}, NeedleCase{3, 1002, 97.5, sweep_end},
+        NeedleCase{3, 1002, 48.75, std::fmod(sweep_start + (sweep_end + 360 - sweep_start) / 2, 360)},
+        // Once round the dial: 1000 points where 0 does.
+        NeedleCase{4, 1003, 1000, 0}, NeedleCase{4, 1003, 875, 315}, NeedleCase{4, 1003, 600, 216},
+        NeedleCase{4, 1003, 125, 45},
+        // A table listed in descending value still turns clockwise as the input rises.
+        NeedleCase{5, 1004, 50, 45}, NeedleCase{5, 1004, 0, 0}, NeedleCase{5, 1004, 100, 90},
+        // Without a table the input turns the image (drawn pointing right) clockwise.
+        NeedleCase{6, 1005, 0, 90}, NeedleCase{6, 1005, 90, 180}, NeedleCase{6, 1005, -90, 0},
+        NeedleCase{6, 1005, 360, 90}, NeedleCase{6, 1005, nan_value, 90}));
+
+TEST_F(HostTest, LongSweepIsMoreThanThreeHundredFiftyDegrees) {
+    const double sweep = std::fmod(sweep_end - sweep_start + 360, 360);
+    EXPECT_NEAR(sweep, 351.3, 0.05);
+    EXPECT_NEAR(sweep / 2, 175.7, 0.05);
+}
+
+TEST_F(HostTest, MaxStepLimitsTheTurnPerPass) {
+    auto& gauge = create("n", "Testbed", "needles");
+    update();
+    EXPECT_DOUBLE_EQ(element(gauge, 7).needle_angle_deg, 90);
+    panel_.set_variable(1006, 12);
+    std::vector<double> angles;
+    for (int i = 0; i < 4; ++i) {
+        update();
+        angles.push_back(element(gauge, 7).needle_angle_deg);
+    }
+    EXPECT_EQ(angles, (std::vector<double>{95, 100, 102, 102}));
+    panel_.set_variable(1006, -10);   // back through 90 towards 80, 5 degrees a pass
+    update();
+    EXPECT_DOUBLE_EQ(element(gauge, 7).needle_angle_deg, 97);
+}
+
+TEST_F(HostTest, TwoInstancesKeepTheirOwnState) {
+    auto& first = create("first", "Testbed", "needles");
+    update();
+    panel_.set_variable(1006, 30);
+    update(2);
+    auto& second = create("second", "Testbed", "needles");
+    update();
+    // The first is still slewing; the second starts at its target.
+    EXPECT_DOUBLE_EQ(element(first, 7).needle_angle_deg, 105);
+    EXPECT_DOUBLE_EQ(element(second, 7).needle_angle_deg, 120);
+    panel_.kill_instance(first);
+    panel_.set_variable(1001, 50);
+    update();
+    EXPECT_DOUBLE_EQ(element(second, 2).needle_angle_deg, 45);
+
+    auto& a = create("a", "Testbed", "controls");
+    auto& b = create("b", "Testbed", "controls");
+    update();
+    EXPECT_EQ(element(a, 5).text, element(b, 5).text);
+    EXPECT_NE(element(a, 5).text_buffer.data(), element(b, 5).text_buffer.data());
+}
+
+struct IconCase {
+    double input;
+    std::int32_t index;
+    std::uint32_t image;   // 0: none
+};
+
+class IconTest : public HostTest, public ::testing::WithParamInterface<IconCase> {};
+
+TEST_P(IconTest, IndexPicksEveryThirdResource) {
+    auto& gauge = create("c", "Testbed", "controls");
+    panel_.set_variable(2001, GetParam().input);
+    update();
+    const host::ElementState& lamp = element(gauge, 2);
+    EXPECT_EQ(lamp.icon_index, GetParam().index);
+    const host::Bitmap* image = lamp.icon_image();
+    EXPECT_EQ(image ? image->resource_id() : 0u, GetParam().image);
+}
+
+INSTANTIATE_TEST_SUITE_P(Indexes, IconTest,
+                         ::testing::Values(IconCase{0, 0, 210}, IconCase{1, 1, 213},
+                                           IconCase{1.9, 1, 213}, IconCase{2, 2, 0},
+                                           IconCase{-3, -1, 0}, IconCase{-0.5, 0, 210},
+                                           IconCase{nan_value, 0, 210}, IconCase{1e12, 2147483647, 0}));
+
+TEST_F(HostTest, IconsWithoutInputShowImageZeroAndCallbacksMayHide) {
+    auto& gauge = create("c", "Testbed", "controls");
+    update();
+    EXPECT_EQ(element(gauge, 3).icon_index, -1);
+    EXPECT_EQ(element(gauge, 3).icon_image(), nullptr);
+    EXPECT_EQ(element(gauge, 4).icon_image()->resource_id(), 220u);
+}
+
+TEST_F(HostTest, StringsAreReadUpToTheirCharacterCount) {
+    auto& gauge = create("c", "Testbed", "controls");
+    update();
+    EXPECT_EQ(element(gauge, 5).text, "\xC2\xDB\xD1\xCE\xD2\xC0");
+    EXPECT_EQ(host::show_line(gauge, element(gauge, 5)), "c #5 string text=\"ВЫСОТА\"");
+    EXPECT_EQ(element(gauge, 6).text, "ABC");
+}
+
+TEST_F(HostTest, FailureActions) {
+    auto& gauge = create("n", "Testbed", "needles");
+    const host::ElementState& needle = element(gauge, 2);
+    panel_.set_variable(1001, 100);
+    update();
+    panel_.set_failure(11, true);   // freeze
+    panel_.set_variable(1001, 0);
+    update();
+    EXPECT_DOUBLE_EQ(needle.needle_angle_deg, 90);
+    EXPECT_EQ(needle.failure_action, 1u);
+    panel_.set_failure(11, false);
+    update();
+    EXPECT_DOUBLE_EQ(needle.needle_angle_deg, 0);
+    EXPECT_EQ(needle.failure_action, 0u);
+
+    panel_.set_variable(1001, 100);
+    panel_.set_failure(12, true);   // input to zero
+    update();
+    EXPECT_DOUBLE_EQ(needle.input, 0);
+    EXPECT_DOUBLE_EQ(needle.needle_angle_deg, 0);
+    panel_.set_failure(12, false);
+
+    panel_.set_failure(13, true);   // not drawn, still evaluated
+    update();
+    EXPECT_EQ(needle.failure_action, 3u);
+    EXPECT_DOUBLE_EQ(needle.needle_angle_deg, 90);
+    EXPECT_EQ(host::show_line(gauge, needle), "n #2 needle res=101 input=100 angle=90 failed=3");
+
+    // A list whose first entry is the end entry carries no failures.
+    panel_.set_failure(11, true);
+    update();
+    EXPECT_EQ(element(gauge, 5).failure_action, 0u);
+}
+
+TEST_F(HostTest, FirstAreaInListOrderTakesTheClick) {
+    auto& gauge = create("c", "Testbed", "controls");
+    take_trace();
+    struct Click {
+        int x, y;
+        std::uint32_t repeats;
+        std::string events;   // what follows "event ", one per line
+    };
+    const Click clicks[] = {
+        {30, 30, 0, "70001 0"},            // inside both overlapping areas: the first wins
+        {39, 39, 5, "70001 0"},            // fires once: no repeats
+        {40, 40, 0, "70002 *"},            // the box ends before x + width
+        {59, 59, 2, "70002 *|70002 *|70002 *"},
+        {60, 60, 2, "70003 0|70003 0|70003 0"},
+        {80, 80, 0, ""},
+        {-1, 10, 0, ""},
+    };
+    for (const Click& click : clicks) {
+        panel_.click(gauge, click.x, click.y, click.repeats);
+        std::string got = take_trace();
+        // Handler events carry the module's own press counter.
+        std::string pattern;
+        std::istringstream lines(got);
+        for (std::string line; std::getline(lines, line);) {
+            if (line.rfind("event 70002 ", 0) == 0) line = "event 70002 *";
+            pattern += (pattern.empty() ? "" : "|") + line.substr(6);
+        }
+        EXPECT_EQ(pattern, click.events) << "click at " << click.x << "," << click.y;
+    }
+}
+
+TEST_F(HostTest, EmptyMouseListAndKilledGaugesTakeNoClicks) {
+    auto& quiet = create("q", "Testbed", "quiet");
+    EXPECT_TRUE(quiet.mouse.registered);
+    EXPECT_FALSE(panel_.click(quiet, 10, 10, 3));
+    panel_.kill_instance(quiet);
+    EXPECT_EQ(panel_.find_instance("q"), nullptr);
+    EXPECT_EQ(take_trace(), "");
+}
+
+TEST_F(HostTest, Version700ServicesElementsAndAreas) {
+    auto& gauge = create("m", "Testbed", "movers");
+    EXPECT_EQ(take_trace(),
+              "event 79000 0\nevent 79000 1\nevent 79000 2\nevent 79000 3\n"
+              "event 79000 14\nevent 79000 4\nevent 79000 5\n");
+    panel_.set_variable(3001, 90);
+    panel_.set_variable(3003, 3);
+    panel_.set_variable(3004, 10);
+    panel_.set_variable(3005, 89);
+    panel_.set_variable(3002, 1);
+    update();
+    EXPECT_EQ(take_trace(),
+              "event 79000 6\nevent 79000 7\nevent 79000 8\nevent 79000 9\n"
+              "event 79000 10\nevent 79000 11\n");
+    EXPECT_EQ(host::show_line(gauge, element(gauge, 2)), "m #2 moving_image res=310 x=90 y=6");
+    EXPECT_EQ(host::show_line(gauge, element(gauge, 3)), "m #3 sprite res=320 x=5 y=0 angle=-90");
+    EXPECT_EQ(host::show_line(gauge, element(gauge, 4)), "m #4 icon res=330 index=1 image=331");
+    EXPECT_EQ(element(gauge, 2).window->resource_id(), 311u);
+    EXPECT_EQ(element(gauge, 3).window->resource_id(), 321u);
+
+    EXPECT_TRUE(panel_.click(gauge, 50, 50, 0));
+    EXPECT_EQ(take_trace(), "command 62 1\n");
+    panel_.kill_instance(gauge);
+    EXPECT_EQ(take_trace(), "event 79000 15\nevent 79000 12\nevent 79000 13\n");
+}
+
+TEST_F(HostTest, TickAndClockAdvancePerPass) {
+    create("q", "Testbed", "quiet");
+    update(17);
+    EXPECT_EQ(panel_.variable(1), 17);
+    EXPECT_EQ(panel_.variable(5), 0);
+    update();
+    EXPECT_EQ(panel_.variable(5), 1);
+    panel_.set_variable(1, 100);
+    panel_.set_variable(5, 40);
+    update(18);
+    EXPECT_EQ(panel_.variable(1), 118);
+    EXPECT_EQ(panel_.variable(5), 41);
+}
+
+TEST_F(HostTest, LoadErrorsNameWhatIsMissing) {
+    std::string error;
+    EXPECT_EQ(panel_.create_instance("x", "Nowhere", "g", error), nullptr);
+    EXPECT_NE(error.find("Nowhere.so not found; searched: " TEST_GAUGE_DIR ", " GAUGE_DIR), std::string::npos)
+        << error;
+    EXPECT_EQ(panel_.create_instance("x", "Testbed", "nothing", error), nullptr);
+    EXPECT_EQ(error, "module Testbed has no gauge nothing; it has: needles, controls, quiet, movers, broken");
+    EXPECT_EQ(panel_.create_instance("x", "Testbed", "broken", error), nullptr);
+    EXPECT_EQ(error, "gauge broken of module Testbed, element #2: missing bitmap resource 999");
+    EXPECT_EQ(panel_.find_instance("x"), nullptr);
+    EXPECT_EQ(panel_.create_instance("x", "../Testbed", "needles", error), nullptr);
+    EXPECT_NE(error.find("plain name"), std::string::npos);
+}
+
+}  // namespace

@@ -1,0 +1,41 @@
+// Plain colours: the host tests read geometry, not looks.
+#include "tools/artgen/art.h"
+
+namespace {
+
+using artgen::Canvas;
+
+void fill(Canvas& canvas, artgen::Rgb colour) {
+    canvas.set_colour(colour);
+    cairo_paint(canvas.cr());
+}
+void grey(Canvas& c) { fill(c, {90, 90, 90}); }
+void white(Canvas& c) { fill(c, {250, 250, 250}); }
+void red(Canvas& c) { fill(c, {220, 30, 30}); }
+void green(Canvas& c) { fill(c, {30, 200, 30}); }
+void blue(Canvas& c) { fill(c, {40, 60, 220}); }
+void yellow(Canvas& c) { fill(c, {230, 220, 40}); }
+void round_window(Canvas& c) {
+    c.set_colour({1, 1, 1});
+    cairo_arc(c.cr(), c.width() / 2.0, c.height() / 2.0, c.width() / 2.0, 0, 6.2832);
+    cairo_fill(c.cr());
+}
+
+const artgen::ModuleArt art{"Testbed",
+                            {
+                                artgen::bitmap(100, 100, 100, 8, grey),
+                                artgen::bitmap(101, 40, 10, 8, white),
+                                artgen::bitmap(200, 80, 80, 8, grey),
+                                artgen::bitmap(210, 10, 10, 8, red),
+                                artgen::bitmap(213, 10, 10, 4, green),
+                                artgen::bitmap(220, 10, 10, 8, blue),
+                                artgen::bitmap(300, 120, 120, 8, grey),
+                                artgen::bitmap(310, 60, 20, 8, yellow),
+                                artgen::bitmap(311, 40, 20, 8, white),
+                                artgen::bitmap(320, 64, 64, 8, blue),
+                                artgen::bitmap(321, 32, 32, 8, round_window),
+                                artgen::bitmap(330, 8, 8, 8, red),
+                                artgen::bitmap(331, 8, 8, 8, green),
+                            }};
+
+}  // namespace

@@ -1,0 +1,66 @@
+// The scenario runner end to end: trace, expect and the errors of bad input.
+#include "host_fixture.h"
+
+namespace {
+
+class ScenarioTest : public HostTest {
+protected:
+    host::ScenarioStatus run(const std::string& text) {
+        std::vector<host::ScenarioCommand> commands;
+        std::string error;
+        if (!host::parse_scenario_text("s.scn", text, commands, error)) {
+            errors_ << error << '\n';
+            return host::scenario_bad_input;
+        }
+        host::ScenarioRunner runner{panel_, trace_, errors_, {}};
+        return runner.run(commands);
+    }
+    std::ostringstream errors_;
+};
+
+TEST_F(ScenarioTest, ShowPrintsEveryElementInDrawingOrder) {
+    EXPECT_EQ(run("gauge ra Oskavel!Oskavel\nset 614 100\nset 79 60\nupdate\nshow ra\n"
+                  "expect ra #3 input 199.97 0.01\nexpect ra #2 image 4352\n"
+                  "expect ra #1 size 150x150\nexpect ra #3 failed 0\n"),
+              host::scenario_ok)
+        << errors_.str();
+    const std::string trace = take_trace();
+    EXPECT_EQ(trace.substr(0, trace.find("angle=")),
+              "ra #1 static_image res=4096 size=150x150\n"
+              "ra #2 icon res=4352 index=0 image=4352\n"
+              "ra #3 needle res=4608 input=199.972009 ");
+}
+
+TEST_F(ScenarioTest, MismatchedExpectReportsAndGoesOn) {
+    EXPECT_EQ(run("gauge ra Oskavel!Oskavel\nset 614 123\nupdate\nexpect ra #3 input 120 1\n"
+                  "expect ra #2 image none\nshow ra\n"),
+              host::scenario_expect_failed);
+    EXPECT_EQ(errors_.str(),
+              "s.scn:4: expected ra #3 input=120 (within 1) got input=123\n"
+              "s.scn:5: expected ra #2 image=none got image=4352\n");
+    EXPECT_NE(take_trace().find("ra #3 needle"), std::string::npos);
+}
+
+TEST_F(ScenarioTest, RuntimeErrorsStopTheRun) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"gauge a Nowhere!x\nset 1 1\n", "s.scn:1: module Nowhere.so not found; searched: "},
+        {"gauge a Oskavel!Other\n", "s.scn:1: module Oskavel has no gauge Other; it has: Oskavel\n"},
+        {"gauge a Testbed!broken\n",
+         "s.scn:1: gauge broken of module Testbed, element #2: missing bitmap resource 999\n"},
+        {"gauge a Testbed!quiet\nshow b\nshow a\n", "s.scn:2: no gauge instance called b (instances: a)\n"},
+        {"gauge a Testbed!quiet\nexpect a #2 size 1x1\n", "s.scn:2: a has no element #2; it has 1\n"},
+        {"gauge a Testbed!quiet\nexpect a #1 angle 1\n",
+         "s.scn:2: static_image #1 of a has no field 'angle' (fields: res, size, failed)\n"},
+        {"render a x.png\n", "s.scn:1: render: this build of panelview draws no pictures\n"},
+    };
+    for (const auto& [text, message] : cases) {
+        errors_.str("");
+        take_trace();
+        EXPECT_EQ(run(text), host::scenario_bad_input) << text;
+        EXPECT_EQ(errors_.str().substr(0, std::string(message).size()), message) << text;
+        EXPECT_EQ(take_trace(), "") << text;
+        while (!panel_.instances().empty()) panel_.kill_instance(*panel_.instances().back());
+    }
+}
+
+}  // namespace
