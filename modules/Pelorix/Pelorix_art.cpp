@@ -1,0 +1,59 @@
+// The navigation radar display's artwork.
+#include <numbers>
+
+#include "tools/artgen/art.h"
+
+namespace pelorix {
+namespace {
+
+using namespace artgen;
+
+// 4096: the face draws nothing; one near-black pixel keeps it from being empty.
+void paint_face(Canvas& c) {
+    cairo_rectangle(c.cr(), 65, 65, 1, 1);
+    c.set_colour(near_black);
+    cairo_fill(c.cr());
+}
+
+// 8192: the orange radar field with the white target dot, 13 pixels across, on the middle
+// pixel (127,127): pixels 121 to 133 both ways. Hard edges keep the two colours exact.
+void paint_texture(Canvas& c) {
+    cairo_t* cr = c.cr();
+    c.set_colour({237, 138, 79});
+    cairo_paint(cr);
+    c.set_colour({247, 247, 247});
+    for (int y = 121; y <= 133; ++y)
+        for (int x = 121; x <= 133; ++x)
+            if ((x - 127) * (x - 127) + (y - 127) * (y - 127) <= 42)   // within 6.5 pixels
+                cairo_rectangle(cr, x, y, 1, 1);
+    cairo_fill(cr);
+}
+
+// 8195: the window, a disc 101 pixels across in near-black with pure black corners, and faint
+// ticks every 10 pixels along both diameters, four each side of the centre.
+void paint_window(Canvas& c) {
+    cairo_t* cr = c.cr();
+    const Point centre = pixel_centre(50, 50);
+    cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
+    cairo_arc(cr, centre.x, centre.y, 50.5, 0, 2 * std::numbers::pi);
+    c.set_colour(near_black);
+    cairo_fill(cr);
+    c.set_colour({72, 72, 72});
+    for (int k = -4; k <= 4; ++k) {
+        if (k == 0) continue;
+        const int at = 50 + 10 * k;
+        cairo_rectangle(cr, at, 48, 1, 5);   // on the horizontal diameter
+        cairo_rectangle(cr, 48, at, 5, 1);   // on the vertical diameter
+    }
+    cairo_fill(cr);
+}
+
+const ModuleArt art{"Pelorix",
+                    {
+                        bitmap(4096, 131, 131, 8, paint_face),
+                        bitmap(8192, 256, 256, 8, paint_texture),
+                        bitmap(8195, 101, 101, 8, paint_window),
+                    }};
+
+}  // namespace
+}  // namespace pelorix

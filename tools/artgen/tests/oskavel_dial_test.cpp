@@ -1,0 +1,70 @@
+// The radio altimeter's art against its calibration: a needle at a table value must lie on a
+// mark, so the dial needs a mark on the ray through every table point.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "modules/Oskavel/Oskavel_scale.h"
+#include "tools/artgen/bitmap.h"
+
+namespace artgen {
+namespace {
+
+IndexedImage paint(std::uint32_t id) {
+    const RegisteredModule* module = find_module("Oskavel");
+    if (!module) throw std::runtime_error("Oskavel has no painters");
+    for (const Painter& p : module->painters) {
+        if (p.key.id != id) continue;
+        Canvas canvas(p.width, p.height);
+        p.paint_bitmap(canvas);
+        return quantise(canvas, p.bits);
+    }
+    throw std::runtime_error("no painter for " + std::to_string(id));
+}
+
+bool bright(Rgb c) { return c.r > 180 && c.g > 180 && c.b > 180; }
+
+// Brightest pixel along the ray from the pivot at `bearing`, between two radii.
+bool mark_on_ray(const IndexedImage& dial, double bearing, double from, double to) {
+    const Point pivot = pixel_centre(oskavel::needle_pivot.x, oskavel::needle_pivot.y);
+    for (double r = from; r <= to; r += 0.25) {
+        const Point p = polar(pivot, bearing, r);
+        if (bright(dial.at(int(std::floor(p.x)), int(std::floor(p.y))))) return true;
+    }
+    return false;
+}
+
+TEST(OskavelArt, DialHasAMarkOnTheRayOfEveryTablePointAndNoneBetween) {
+    const IndexedImage dial = paint(oskavel::dial_bitmap);
+    const Point pivot = pixel_centre(oskavel::needle_pivot.x, oskavel::needle_pivot.y);
+    const auto& table = oskavel::radio_height_scale;
+    for (std::size_t i = 0; i < std::size(table); ++i) {
+        const double bearing = bearing_deg(pivot, pixel_centre(table[i].x, table[i].y));
+        EXPECT_TRUE(mark_on_ray(dial, bearing, 58, 64)) << table[i].value << " m at " << bearing << " degrees";
+        if (i + 1 == std::size(table)) continue;
+        double next = bearing_deg(pivot, pixel_centre(table[i + 1].x, table[i + 1].y));
+        if (next < bearing) next += 360;
+        if (next - bearing > 6)
+            EXPECT_FALSE(mark_on_ray(dial, (bearing + next) / 2, 58, 64))
+                << "a mark between " << table[i].value << " and " << table[i + 1].value << " m";
+    }
+}
+
+TEST(OskavelArt, PureBlackOnlyWhereLowerElementsShow) {
+    const IndexedImage dial = paint(oskavel::dial_bitmap);
+    EXPECT_EQ(dial.at(2, 2), transparent_black);      // outside the face: the case shows
+    EXPECT_EQ(dial.at(75, 147), transparent_black);
+    EXPECT_NE(dial.at(75, 90), transparent_black);    // the grey centre
+    EXPECT_NE(dial.at(40, 75), transparent_black);    // black face, painted near-black
+
+    // The needle points right along its pivot row to the right edge, over nothing but itself.
+    const IndexedImage needle = paint(oskavel::needle_bitmap);
+    EXPECT_TRUE(bright(needle.at(84, 25)));
+    EXPECT_TRUE(bright(needle.at(60, 25)));
+    EXPECT_NE(needle.at(25, 25), transparent_black);
+    EXPECT_EQ(needle.at(84, 0), transparent_black);
+    EXPECT_EQ(needle.at(70, 40), transparent_black);
+}
+
+}  // namespace
+}  // namespace artgen

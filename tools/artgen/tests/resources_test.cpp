@@ -1,0 +1,131 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "host/core/resource_directory.h"
+#include "tools/artgen/resources.h"
+
+namespace artgen {
+namespace {
+
+TEST(ResourceList, ReadsIdsNamesWavesAndComments) {
+    const auto listed = parse_resource_list(
+        "# case and needle\n"
+        "4096 bitmap 150 150 8\n"
+        "\n"
+        "  NEEDLE_2\tbitmap 85 49 4   # named, 16 colours\n"
+        "Engine wave - - -\n",
+        "m/resources.list");
+    ASSERT_EQ(listed.size(), 3u);
+    EXPECT_EQ(listed[0].key, (ResourceKey{4096, ""}));
+    EXPECT_EQ(listed[0].line, 2);
+    EXPECT_EQ(listed[0].width, 150);
+    EXPECT_EQ(listed[1].key, (ResourceKey{0, "NEEDLE_2"}));
+    EXPECT_EQ(listed[1].bits, 4);
+    EXPECT_EQ(listed[1].line, 4);
+    EXPECT_EQ(listed[2].kind, ResourceKind::wave);
+    EXPECT_EQ(listed[2].key.name, "Engine");
+}
+
+TEST(ResourceList, NamesFileAndLineOfEachMistake) {
+    const struct {
+        const char* text;
+        const char* message;
+    } cases[] = {
+        {"4096 bitmap 150 150", "l:1: expected <id-or-name> <kind> <width> <height> <bits>, got 4 words"},
+        {"\n4096 bitmap 150 150 24", "l:2: a bitmap has 8 or 4 bits per pixel, not 24"},
+        {"4096 bitmap 0 150 8", "l:1: a bitmap's width and height are whole numbers of pixels"},
+        {"4096 bitmap 15x 150 8", "l:1: a bitmap's width and height are whole numbers of pixels"},
+        {"70000 bitmap 1 1 8", "l:1: resource id \"70000\" is not 1 to 65535"},
+        {"0 bitmap 1 1 8", "l:1: resource id \"0\" is not 1 to 65535"},
+        {"ab-c bitmap 1 1 8", "l:1: \"ab-c\" is neither a decimal id nor a name"},
+        {"BEEP wave 1 - -", "l:1: a wave's width, height and bits are \"-\""},
+        {"4096 icon 1 1 8", "l:1: unknown kind \"icon\" (bitmap or wave)"},
+        {"Beep wave - - -\n4096 bitmap 1 1 8\nBEEP wave - - -", "l:3: wave BEEP is listed twice (also on line 1)"},
+    };
+    for (const auto& c : cases) {
+        try {
+            parse_resource_list(c.text, "l");
+            ADD_FAILURE() << "accepted: " << c.text;
+        } catch (const ListError& e) {
+            EXPECT_STREQ(e.what(), c.message);
+        }
+    }
+}
+
+std::uint32_t u32(const std::vector<std::uint8_t>& b, std::size_t at) {
+    EXPECT_LE(at + 4, b.size());
+    std::uint32_t v = 0;
+    if (at + 4 <= b.size()) std::memcpy(&v, b.data() + at, 4);
+    return v;
+}
+
+TEST(ResourceDirectory, ReadsBackByIdAndByName) {
+    Wave wave{.sample_rate = 11025, .bits = 8, .samples = {0, 16384, -16384, 32767}, .loop = Wave::Loop{1, 3}};
+    const std::vector<PackedResource> resources = {
+        {ResourceKind::bitmap, {4096, ""}, {40, 0, 0, 0, 7}},   // odd size: the next entry is aligned
+        {ResourceKind::wave, {0, "ENGINE"}, encode_wave(wave)},
+        {ResourceKind::bitmap, {0, "DIAL"}, {1, 2, 3, 4}},
+    };
+    const std::vector<std::uint8_t> bin = pack_directory(resources);
+
+    ASSERT_GE(bin.size(), 16u);
+    EXPECT_EQ(std::memcmp(bin.data(), "GAUGERES", 8), 0);
+    EXPECT_EQ(u32(bin, 8), host::resources::directory_format_version);
+    ASSERT_EQ(u32(bin, 12), 3u);
+    const struct {
+        std::uint32_t type, id;
+        const char* name;
+    } expected[] = {{host::resources::type_bitmap, 4096, nullptr},
+                    {host::resources::type_wave, 0, "ENGINE"},
+                    {host::resources::type_bitmap, 0, "DIAL"}};
+    for (std::size_t i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        const std::size_t entry = 16 + 20 * i;
+        EXPECT_EQ(u32(bin, entry), expected[i].type);
+        EXPECT_EQ(u32(bin, entry + 4), expected[i].id);
+        const std::uint32_t name = u32(bin, entry + 8);
+        if (expected[i].name) {
+            ASSERT_LT(name, bin.size());
+            EXPECT_STREQ(reinterpret_cast<const char*>(bin.data() + name), expected[i].name);
+        } else {
+            EXPECT_EQ(name, 0u);
+        }
+        const std::uint32_t offset = u32(bin, entry + 12), size = u32(bin, entry + 16);
+        EXPECT_EQ(offset % 4, 0u);
+        ASSERT_LE(offset + size, bin.size());
+        EXPECT_EQ(std::vector<std::uint8_t>(bin.begin() + offset, bin.begin() + offset + size), resources[i].data);
+    }
+
+    EXPECT_EQ(resource_script(resources),
+              "// Written by artgen. The files lie beside this script.\n"
+              "4096 BITMAP \"4096.bmp\"\n"
+              "ENGINE WAVE \"ENGINE.wav\"\n"
+              "DIAL BITMAP \"DIAL.bmp\"\n");
+}
+
+TEST(Wave, WritesPcmAndTheLoopAsASamplerChunk) {
+    Wave wave{.sample_rate = 22050, .bits = 16, .samples = {1, -2, 3, -4, 5}, .loop = Wave::Loop{1, 4}};
+    const std::vector<std::uint8_t> file = encode_wave(wave);
+    EXPECT_EQ(std::memcmp(file.data(), "RIFF", 4), 0);
+    EXPECT_EQ(u32(file, 4), file.size() - 8);
+    EXPECT_EQ(std::memcmp(file.data() + 8, "WAVEfmt ", 8), 0);
+    EXPECT_EQ(u32(file, 24), 22050u);
+    EXPECT_EQ(std::memcmp(file.data() + 36, "data", 4), 0);
+    EXPECT_EQ(u32(file, 40), 10u);
+    const std::size_t smpl = 44 + 10;
+    ASSERT_EQ(file.size(), smpl + 8 + 60);
+    EXPECT_EQ(std::memcmp(file.data() + smpl, "smpl", 4), 0);
+    EXPECT_EQ(u32(file, smpl + 8 + 28), 1u);        // one loop
+    EXPECT_EQ(u32(file, smpl + 8 + 36 + 8), 1u);    // first frame
+    EXPECT_EQ(u32(file, smpl + 8 + 36 + 12), 4u);   // last frame
+
+    wave.loop = Wave::Loop{2, 5};
+    EXPECT_THROW(encode_wave(wave), std::runtime_error);
+    wave.loop.reset();
+    EXPECT_EQ(encode_wave(wave).size(), smpl);
+}
+
+}  // namespace
+}  // namespace artgen
