@@ -148,7 +148,10 @@ void paint_dial(Canvas& c) {
     cairo_fill(cr);
 
     circle(cr, pivot, 30);
-    radial_shade(cr, pivot, 30, {128, 128, 126}, {86, 86, 86});
+    c.set_colour({62, 62, 62});
+    cairo_fill(cr);
+    circle(cr, pivot, 29);
+    c.set_colour({104, 104, 102});
     cairo_fill(cr);
 
     // A mark on the ray through each calibration point, so that the needle at the point's
@@ -185,11 +188,9 @@ void paint_needle(Canvas& c) {
     c.set_colour(paint_white);
     cairo_fill(cr);
 
+    // No dark rim: the host turns the hub pixel by pixel, and a rim would show the steps.
     circle(cr, hub, 25);
-    c.set_colour({40, 40, 40});
-    cairo_fill(cr);
-    circle(cr, hub, 23.8);
-    radial_shade(cr, hub, 23.8, {150, 150, 148}, {88, 88, 88});
+    radial_shade(cr, hub, 25, {158, 158, 156}, {84, 84, 84});
     cairo_fill(cr);
     circle(cr, hub, 5);
     radial_shade(cr, hub, 5, {70, 70, 70}, {30, 30, 30});

@@ -5,22 +5,12 @@
 #include <cmath>
 
 #include "modules/Oskavel/Oskavel_scale.h"
-#include "tools/artgen/bitmap.h"
+#include "tools/artgen/tests/painted.h"
 
 namespace artgen {
 namespace {
 
-IndexedImage paint(std::uint32_t id) {
-    const RegisteredModule* module = find_module("Oskavel");
-    if (!module) throw std::runtime_error("Oskavel has no painters");
-    for (const Painter& p : module->painters) {
-        if (p.key.id != id) continue;
-        Canvas canvas(p.width, p.height);
-        p.paint_bitmap(canvas);
-        return quantise(canvas, p.bits);
-    }
-    throw std::runtime_error("no painter for " + std::to_string(id));
-}
+IndexedImage paint(std::uint32_t id) { return painted("Oskavel", id); }
 
 bool bright(Rgb c) { return c.r > 180 && c.g > 180 && c.b > 180; }
 
