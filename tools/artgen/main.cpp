@@ -8,11 +8,12 @@
 // --preview writes <id>.png for each bitmap, pure black left transparent.
 #include <cairo.h>
 
-#include <cstdio>
+#include <cstdlib>
 #include <exception>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <optional>
 #include <sstream>
 #include <string>
 
@@ -104,8 +105,6 @@ int run(const Options& options) {
                 file = encode_wave(wave);
                 packed.push_back({r.kind, r.key, file});
             }
-        } catch (const ListError&) {
-            throw;
         } catch (const std::exception& e) {
             throw std::runtime_error(options.list + ":" + std::to_string(r.line) + ": painting " +
                                      describe(r.kind, r.key) + ": " + e.what());
