@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <set>
 
 #include "tools/artgen/bitmap.h"
 
@@ -92,6 +93,12 @@ TEST_P(Quantiser, KeepsPureBlackOnlyWhereTransparent) {
     cairo_pattern_add_color_stop_rgb(ramp, 1, 0.2, 0.9, 1);
     cairo_set_source(cr, ramp);
     cairo_arc(cr, 24, 24, 20.3, 0, 6.3);
+    cairo_fill_preserve(cr);
+    cairo_pattern_destroy(ramp);
+    ramp = cairo_pattern_create_linear(0, 0, 0, 48);   // and down: more colours than 256
+    cairo_pattern_add_color_stop_rgba(ramp, 0, 0, 0, 1, 0.6);
+    cairo_pattern_add_color_stop_rgba(ramp, 1, 1, 1, 0, 0.6);
+    cairo_set_source(cr, ramp);
     cairo_fill(cr);
     cairo_pattern_destroy(ramp);
     canvas.set_colour({0, 0, 0});
@@ -121,25 +128,32 @@ TEST_P(Quantiser, KeepsPureBlackOnlyWhereTransparent) {
             EXPECT_EQ(image.at(x, y) == transparent_black, transparent) << x << "," << y << " alpha " << alpha;
         }
     EXPECT_GT(shown, 1000);
+    std::set<std::uint32_t> painted_colours;
+    for (int y = 0; y < 48; ++y)
+        for (int x = 0; x < 64; ++x) painted_colours.insert(reinterpret_cast<const std::uint32_t*>(data + y * stride)[x]);
+    EXPECT_GT(painted_colours.size(), 256u);   // the palette had to be reduced
     EXPECT_EQ(image.at(52, 30), near_black);
 }
 
 INSTANTIATE_TEST_SUITE_P(Depths, Quantiser, testing::Values(8, 4),
                          [](const auto& info) { return std::to_string(info.param) + "bit"; });
 
-TEST(Quantiser, KeepsExactColoursWhenTheyFit) {
-    Canvas canvas(16, 4);
+TEST(Quantiser, KeepsExactColoursWhenTheyFitAndShowsPaintedBlack) {
+    const struct {
+        Rgb painted, stored;
+    } stripes[] = {{{237, 138, 79}, {237, 138, 79}}, {{247, 247, 247}, {247, 247, 247}},
+                   {{1, 2, 3}, {1, 2, 3}}, {{0, 0, 0}, near_black}};
+    Canvas canvas(20, 4);
     cairo_set_antialias(canvas.cr(), CAIRO_ANTIALIAS_NONE);
-    const Rgb colours[] = {{237, 138, 79}, {247, 247, 247}, {1, 2, 3}};
-    for (int k = 0; k < 3; ++k) {
+    for (int k = 0; k < 4; ++k) {
         cairo_rectangle(canvas.cr(), 4 * k, 0, 4, 4);
-        canvas.set_colour(colours[k]);
+        canvas.set_colour(stripes[k].painted);
         cairo_fill(canvas.cr());
     }
     const IndexedImage image = quantise(canvas, 4);
-    EXPECT_EQ(image.palette.size(), 4u);
-    for (int k = 0; k < 3; ++k) EXPECT_EQ(image.at(4 * k + 1, 2), colours[k]);
-    EXPECT_EQ(image.at(14, 2), transparent_black);
+    EXPECT_EQ(image.palette.size(), 5u);
+    for (int k = 0; k < 4; ++k) EXPECT_EQ(image.at(4 * k + 1, 2), stripes[k].stored);
+    EXPECT_EQ(image.at(18, 2), transparent_black);
 }
 
 }  // namespace
