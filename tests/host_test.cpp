@@ -22,6 +22,10 @@ struct NeedleCase {
     double angle_deg;
 };
 
+void PrintTo(const NeedleCase& c, std::ostream* out) {
+    *out << "element " << c.element << " input " << c.input;
+}
+
 class NeedleTest : public HostTest, public ::testing::WithParamInterface<NeedleCase> {};
 
 TEST_P(NeedleTest, PointsWhereItsTableSays) {
@@ -105,6 +109,8 @@ struct IconCase {
     std::int32_t index;
     std::uint32_t image;   // 0: none
 };
+
+void PrintTo(const IconCase& c, std::ostream* out) { *out << "input " << c.input; }
 
 class IconTest : public HostTest, public ::testing::WithParamInterface<IconCase> {};
 

@@ -12,6 +12,10 @@ struct RadioCase {
     double reading_m;
 };
 
+void PrintTo(const RadioCase& c, std::ostream* out) {
+    *out << c.height_m << " m bank " << c.bank_deg << " pitch " << c.pitch_deg;
+}
+
 class RadioAltimeterTest : public HostTest, public ::testing::WithParamInterface<RadioCase> {};
 
 constexpr double factor = 0.017452006980802792;

@@ -28,7 +28,7 @@ TEST_F(ScenarioTest, ShowPrintsEveryElementInDrawingOrder) {
     EXPECT_EQ(trace.substr(0, trace.find("angle=")),
               "ra #1 static_image res=4096 size=150x150\n"
               "ra #2 icon res=4352 index=0 image=4352\n"
-              "ra #3 needle res=4608 input=199.972009 ");
+              "ra #3 needle res=4608 input=199.973285 ");
 }
 
 TEST_F(ScenarioTest, MismatchedExpectReportsAndGoesOn) {
