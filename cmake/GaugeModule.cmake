@@ -5,7 +5,8 @@
 # The artwork: artgen paints what <dir>/resources.list names, with the painters of
 # <dir>/<NAME>_art.cpp, into ${CMAKE_BINARY_DIR}/art/<NAME>/ (the .bmp and .wav files,
 # resources.bin, resources.rc). The target gauge_<NAME> carries that folder in its property
-# GAUGE_ART_DIR; the target gauge_<NAME>_art paints it.
+# GAUGE_ART_DIR; the target gauge_<NAME>_art paints it. The global property GAUGE_MODULE_RECORDS
+# lists every module as "NAME|DIRECTORY|OUTPUT_DIR relative to the build folder".
 include_guard(GLOBAL)
 
 function(add_gauge_module name)
@@ -47,6 +48,14 @@ function(add_gauge_module name)
             --set-section-flags .gauge_resources=contents,readonly $<TARGET_FILE:${target}>
     VERBATIM)
   set_target_properties(${target} PROPERTIES GAUGE_ART_DIR ${art_dir})
+
+  # The Win32 build (cmake/Win32Build.cmake) makes <NAME>.gau of every module added here, from
+  # the same artwork, into the same folder below its own build folder.
+  cmake_path(RELATIVE_PATH ARG_OUTPUT_DIR BASE_DIRECTORY ${CMAKE_BINARY_DIR} OUTPUT_VARIABLE output_subdir)
+  if(output_subdir MATCHES "^\\.\\.")
+    message(FATAL_ERROR "gauge module ${name}: OUTPUT_DIR must lie inside the build folder")
+  endif()
+  set_property(GLOBAL APPEND PROPERTY GAUGE_MODULE_RECORDS "${name}|${ARG_DIRECTORY}|${output_subdir}")
 endfunction()
 
 # artgen already holds the painters under modules/; those of other directories (test modules)
