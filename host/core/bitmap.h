@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <string>
 #include <vector>
@@ -15,6 +16,9 @@ struct Bitmap {
     gauge::ImageRecordHead head{};          // head.host_word holds the resource id
     std::uint32_t bits_per_pixel = 0;
     std::vector<std::uint32_t> pixels_rgb;  // 0x00RRGGBB, rows top-down
+    // A drawing backend's converted copy of the pixels, kept here so that each bitmap is
+    // converted once and the copy goes with the bitmap. Opaque to the host.
+    mutable std::shared_ptr<void> drawing_copy;
 
     std::int32_t width_px() const { return head.width_px; }
     std::int32_t height_px() const { return head.height_px; }

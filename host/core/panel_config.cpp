@@ -1,0 +1,376 @@
+#include "panel_config.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+
+namespace host {
+namespace {
+
+constexpr std::int32_t max_window_side_px = 16384;
+
+std::string trim(const std::string& text) {
+    const auto first = text.find_first_not_of(" \t\r\n");
+    if (first == std::string::npos) return {};
+    const auto last = text.find_last_not_of(" \t\r\n");
+    return text.substr(first, last - first + 1);
+}
+
+std::string lower(std::string text) {
+    for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return text;
+}
+
+std::vector<std::string> split_commas(const std::string& text) {
+    std::vector<std::string> fields;
+    std::string field;
+    std::istringstream in(text);
+    while (std::getline(in, field, ',')) fields.push_back(trim(field));
+    if (!text.empty() && text.back() == ',') fields.push_back({});
+    return fields;
+}
+
+std::optional<double> parse_number(const std::string& text) {
+    if (text.empty()) return std::nullopt;
+    char* end = nullptr;
+    const double value = std::strtod(text.c_str(), &end);
+    if (end != text.c_str() + text.size() || !std::isfinite(value)) return std::nullopt;
+    return value;
+}
+
+// "window" followed by digits only.
+bool is_window_name(const std::string& lowered) {
+    if (lowered.size() <= 6 || lowered.compare(0, 6, "window") != 0) return false;
+    for (std::size_t i = 6; i < lowered.size(); ++i)
+        if (!std::isdigit(static_cast<unsigned char>(lowered[i]))) return false;
+    return true;
+}
+
+bool is_gauge_key(const std::string& lowered) {
+    if (lowered.size() <= 5 || lowered.compare(0, 5, "gauge") != 0) return false;
+    for (std::size_t i = 5; i < lowered.size(); ++i)
+        if (!std::isdigit(static_cast<unsigned char>(lowered[i]))) return false;
+    return true;
+}
+
+// A file named in the configuration must lie in the panel folder itself.
+bool is_plain_file_name(const std::string& name) {
+    return !name.empty() && name.find_first_of("/\\:") == std::string::npos &&
+           name.find("..") == std::string::npos;
+}
+
+std::string folder_of(const std::string& path) {
+    const auto slash = path.find_last_of('/');
+    if (slash == std::string::npos) return ".";
+    if (slash == 0) return "/";
+    return path.substr(0, slash);
+}
+
+bool read_file(const std::string& path, std::string& text) {
+    std::ifstream file(path, std::ios::binary);
+    if (!file) return false;
+    std::ostringstream content;
+    content << file.rdbuf();
+    text = content.str();
+    return true;
+}
+
+bool parse_gauge(const std::string& where, const std::string& key, const std::string& value,
+                 PanelGaugeEntry& entry, std::string& error) {
+    auto bad = [&](const std::string& what) {
+        error = where + ": " + key + ": " + what;
+        return false;
+    };
+    const std::vector<std::string> fields = split_commas(value);
+    if (fields.size() < 3) return bad("expected Module!Gauge, x, y[, width[, height]], got '" + value + "'");
+    const std::string& target = fields[0];
+    const auto bang = target.find('!');
+    entry.module = trim(target.substr(0, bang));
+    entry.gauge = bang == std::string::npos ? std::string() : trim(target.substr(bang + 1));
+    if (entry.module.empty()) return bad("no module name in '" + target + "'");
+    if (bang != std::string::npos && entry.gauge.empty()) return bad("no gauge name after '!' in '" + target + "'");
+    if (!is_plain_file_name(entry.module))
+        return bad("module name '" + entry.module +
+                   "' must be a plain name (no folders, no '..'); modules are looked up in the "
+                   "panel folder and the gauge folders");
+    const char* names[] = {"x", "y", "width", "height"};
+    // Fields past the height are the gauge's own parameters, which no gauge here reads.
+    for (std::size_t i = 1; i < fields.size() && i <= 4; ++i) {
+        const auto number = parse_number(fields[i]);
+        if (!number) return bad("bad number '" + fields[i] + "' for " + names[i - 1]);
+        if (i >= 3 && *number <= 0) return bad(std::string(names[i - 1]) + " must be above 0, got '" + fields[i] + "'");
+        switch (i) {
+            case 1: entry.x = *number; break;
+            case 2: entry.y = *number; break;
+            case 3: entry.width = *number; break;
+            default: entry.height = *number; break;
+        }
+    }
+    return true;
+}
+
+bool load_background(const PanelConfig& config, const PanelWindowEntry& window,
+                     std::shared_ptr<const Bitmap>& out, std::string& error) {
+    const std::string where = config.path + ":" + std::to_string(window.file_line) + ": ";
+    const std::string path = config.dir + "/" + window.file;
+    std::string bytes;
+    if (!read_file(path, bytes)) {
+        error = where + "cannot open the background " + path;
+        return false;
+    }
+    constexpr std::size_t file_header_size = 14;   // BITMAPFILEHEADER, before the DIB
+    if (bytes.size() < file_header_size || bytes[0] != 'B' || bytes[1] != 'M') {
+        error = where + "the background " + path + " is not a .bmp file";
+        return false;
+    }
+    auto bitmap = std::make_shared<Bitmap>();
+    const auto* data = reinterpret_cast<const std::uint8_t*>(bytes.data());
+    std::string reason;
+    if (!decode_dib({data + file_header_size, bytes.size() - file_header_size}, 0, *bitmap, reason)) {
+        error = where + "the background " + path + ": " + reason;
+        return false;
+    }
+    out = std::move(bitmap);
+    return true;
+}
+
+std::int32_t to_pixels(double units, double pixels_per_unit) {
+    return static_cast<std::int32_t>(std::lround(units * pixels_per_unit));
+}
+
+}  // namespace
+
+bool parse_panel_config(const std::string& path, const std::string& text, PanelConfig& config,
+                        std::string& error) {
+    config = PanelConfig{};
+    config.path = path;
+    config.dir = folder_of(path);
+    std::map<std::string, std::string> titles;          // "window00" -> title
+    std::map<std::string, std::size_t> window_index;    // "window00" -> windows[i]
+    std::map<std::string, int> gauge_lines;             // "window00.gauge00" -> line
+    std::string section;                                // lowered
+    PanelWindowEntry* window = nullptr;
+
+    std::istringstream lines(text);
+    std::string raw;
+    int number = 0;
+    while (std::getline(lines, raw)) {
+        ++number;
+        if (number == 1 && raw.compare(0, 3, "\xEF\xBB\xBF") == 0) raw.erase(0, 3);
+        const std::string where = path + ":" + std::to_string(number);
+        std::string line = raw;
+        const auto comment = std::min(line.find("//"), line.find(';'));
+        if (comment != std::string::npos) line.erase(comment);
+        line = trim(line);
+        if (line.empty()) continue;
+
+        if (line.front() == '[') {
+            if (line.back() != ']') {
+                error = where + ": section header without its closing ']': '" + line + "'";
+                return false;
+            }
+            const std::string name = trim(line.substr(1, line.size() - 2));
+            section = lower(name);
+            window = nullptr;
+            if (is_window_name(section)) {
+                if (auto found = window_index.find(section); found != window_index.end()) {
+                    error = where + ": [" + name + "] appears twice (first at line " +
+                            std::to_string(config.windows[found->second].line) + ")";
+                    return false;
+                }
+                window_index[section] = config.windows.size();
+                config.windows.push_back({});
+                window = &config.windows.back();
+                window->section = name;
+                window->line = number;
+            }
+            continue;
+        }
+        const auto equals = line.find('=');
+        if (equals == std::string::npos) {
+            error = where + ": expected [Section] or key=value, got '" + line + "'";
+            return false;
+        }
+        const std::string key = lower(trim(line.substr(0, equals)));
+        const std::string value = trim(line.substr(equals + 1));
+        if (key.empty()) {
+            error = where + ": no key before '=' in '" + line + "'";
+            return false;
+        }
+        if (section == "window titles") {
+            titles[key] = value;
+            continue;
+        }
+        if (window == nullptr) continue;   // a section this host does not use
+
+        if (key == "file") {
+            if (!is_plain_file_name(value)) {
+                error = where + ": file: '" + value +
+                        "' must be a plain file name in the panel folder (no folders, no '..')";
+                return false;
+            }
+            window->file = value;
+            window->file_line = number;
+        } else if (key == "size_mm") {
+            const std::vector<std::string> fields = split_commas(value);
+            const auto width = fields.empty() ? std::nullopt : parse_number(fields[0]);
+            const auto height = fields.size() > 1 ? parse_number(fields[1]) : std::optional<double>(1);
+            if (fields.size() > 2 || !width || !height || *width <= 0 || *height <= 0) {
+                error = where + ": size_mm: expected a width above 0 and an optional height, got '" + value + "'";
+                return false;
+            }
+            window->size_mm_width = width;
+            if (fields.size() > 1) window->size_mm_height = height;
+        } else if (key == "visible") {
+            const std::string flag = lower(value);
+            if (flag == "1" || flag == "yes" || flag == "true") {
+                window->visible = true;
+            } else if (flag == "0" || flag == "no" || flag == "false") {
+                window->visible = false;
+            } else {
+                error = where + ": visible: expected 1 or 0, got '" + value + "'";
+                return false;
+            }
+        } else if (is_gauge_key(key)) {
+            const std::string id = section + "." + key;
+            if (auto found = gauge_lines.find(id); found != gauge_lines.end()) {
+                error = where + ": " + key + " appears twice in [" + window->section +
+                        "] (first at line " + std::to_string(found->second) + ")";
+                return false;
+            }
+            gauge_lines[id] = number;
+            PanelGaugeEntry entry;
+            entry.key = key;
+            entry.line = number;
+            if (!parse_gauge(where, key, value, entry, error)) return false;
+            window->gauges.push_back(std::move(entry));
+        }
+    }
+    for (PanelWindowEntry& w : config.windows) {
+        const auto title = titles.find(lower(w.section));
+        w.title = title != titles.end() ? title->second : w.section;
+    }
+    return true;
+}
+
+bool read_panel_config(const std::string& path, PanelConfig& config, std::string& error) {
+    std::string file = path;
+    std::error_code ignored;
+    if (std::filesystem::is_directory(path, ignored)) {
+        while (file.size() > 1 && file.back() == '/') file.pop_back();
+        file += "/panel.cfg";
+    }
+    std::string text;
+    if (!read_file(file, text)) {
+        error = file + ": cannot read the panel configuration";
+        return false;
+    }
+    return parse_panel_config(file, text, config, error);
+}
+
+std::vector<std::string> panel_module_dirs(const PanelConfig& config,
+                                           const std::vector<std::string>& gauge_dirs) {
+    std::vector<std::string> dirs{config.dir};
+    dirs.insert(dirs.end(), gauge_dirs.begin(), gauge_dirs.end());
+    return dirs;
+}
+
+bool open_panel(PanelHostCore& host, const PanelConfig& config, Panel& panel, std::string& error) {
+    panel = Panel{};
+    for (const PanelWindowEntry& entry : config.windows) {
+        PanelWindow window;
+        window.title = entry.title;
+        window.visible = entry.visible;
+        double pixels_per_unit = 1;
+        if (!entry.file.empty()) {
+            if (!load_background(config, entry, window.background, error)) return false;
+            window.width = window.background->width_px();
+            window.height = window.background->height_px();
+            if (entry.size_mm_width) pixels_per_unit = window.width / *entry.size_mm_width;
+        } else if (entry.size_mm_width) {
+            // No background: the units are pixels.
+            window.width = to_pixels(*entry.size_mm_width, 1);
+            if (entry.size_mm_height) window.height = to_pixels(*entry.size_mm_height, 1);
+        }
+
+        for (const PanelGaugeEntry& g : entry.gauges) {
+            const std::string where = config.path + ":" + std::to_string(g.line) + ": " + g.key + ": ";
+            std::string gauge_name = g.gauge;
+            if (gauge_name.empty()) {
+                LoadedModule* module = host.load_module(g.module, error);
+                if (module == nullptr) {
+                    error = where + error;
+                    return false;
+                }
+                if (module->gauges.empty() || module->gauges.front()->name == nullptr) {
+                    error = where + "module " + g.module + " has no named gauge";
+                    return false;
+                }
+                gauge_name = module->gauges.front()->name;
+            }
+            GaugeInstance* instance =
+                host.create_instance(entry.section + "." + g.key, g.module, gauge_name, error);
+            if (instance == nullptr) {
+                error = where + error;
+                return false;
+            }
+            const Bitmap* face = instance->background_bitmap();
+            const std::int32_t own_width = face ? face->width_px() : 0;
+            const std::int32_t own_height = face ? face->height_px() : 0;
+            PlacedGauge placed{instance, to_pixels(g.x, pixels_per_unit), to_pixels(g.y, pixels_per_unit),
+                               own_width, own_height};
+            if (g.width) {
+                placed.width = to_pixels(*g.width, pixels_per_unit);
+                placed.height = g.height ? to_pixels(*g.height, pixels_per_unit)
+                                : own_width > 0 ? static_cast<std::int32_t>(std::lround(
+                                                      double(placed.width) * own_height / own_width))
+                                                : placed.width;
+            }
+            if (placed.width <= 0 || placed.height <= 0 || placed.width > max_window_side_px ||
+                placed.height > max_window_side_px) {
+                error = where + "size " + std::to_string(placed.width) + "x" + std::to_string(placed.height) +
+                        " pixels is out of range";
+                return false;
+            }
+            window.gauges.push_back(placed);
+        }
+        if (entry.file.empty()) {
+            // Without a background the window reaches as far as its gauges do.
+            for (const PlacedGauge& g : window.gauges) {
+                if (!entry.size_mm_width) window.width = std::max(window.width, g.x + g.width);
+                if (!entry.size_mm_height) window.height = std::max(window.height, g.y + g.height);
+            }
+        }
+        if (window.width > max_window_side_px || window.height > max_window_side_px) {
+            error = config.path + ":" + std::to_string(entry.line) + ": [" + entry.section + "] is " +
+                    std::to_string(window.width) + "x" + std::to_string(window.height) +
+                    " pixels, more than " + std::to_string(max_window_side_px) + " a side";
+            return false;
+        }
+        panel.windows.push_back(std::move(window));
+    }
+    return true;
+}
+
+Panel panel_of_instances(const PanelHostCore& host, std::int32_t gap_px) {
+    PanelWindow window;
+    window.title = "scenario";
+    for (const auto& instance : host.instances()) {
+        const Bitmap* face = instance->background_bitmap();
+        if (face == nullptr) continue;
+        if (!window.gauges.empty()) window.width += gap_px;
+        window.gauges.push_back({instance.get(), window.width, 0, face->width_px(), face->height_px()});
+        window.width += face->width_px();
+        window.height = std::max(window.height, face->height_px());
+    }
+    Panel panel;
+    panel.windows.push_back(std::move(window));
+    return panel;
+}
+
+}  // namespace host

@@ -1,0 +1,282 @@
+#include "renderer.h"
+
+#include <pixman.h>
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+
+#include "text.h"
+
+namespace render {
+namespace {
+
+using namespace gauge;
+
+// A bitmap in pixman's terms, made on first use and kept with the bitmap: ARGB with black
+// kept or keyed out, and an 8-bit mask of its drawn (non-black) pixels.
+struct Converted {
+    std::optional<Image> opaque, keyed;
+    std::vector<std::uint8_t> mask_bits;
+    pixman_image_t* mask = nullptr;
+    ~Converted() {
+        if (mask != nullptr) pixman_image_unref(mask);
+    }
+};
+
+Converted& converted(const host::Bitmap& bitmap) {
+    if (bitmap.drawing_copy == nullptr) bitmap.drawing_copy = std::make_shared<Converted>();
+    return *static_cast<Converted*>(bitmap.drawing_copy.get());
+}
+
+const Image& argb(const host::Bitmap& bitmap, bool black_transparent) {
+    Converted& c = converted(bitmap);
+    std::optional<Image>& slot = black_transparent ? c.keyed : c.opaque;
+    if (!slot) {
+        Image image(bitmap.width_px(), bitmap.height_px());
+        const std::size_t count = std::min(bitmap.pixels_rgb.size(), std::size_t(image.width()) * image.height());
+        for (std::size_t i = 0; i < count; ++i) {
+            const std::uint32_t rgb = bitmap.pixels_rgb[i] & 0xFFFFFF;
+            image.data()[i] = black_transparent && rgb == 0 ? 0 : 0xFF000000 | rgb;
+        }
+        slot = std::move(image);
+    }
+    return *slot;
+}
+
+pixman_image_t* drawn_mask(const host::Bitmap& bitmap) {
+    Converted& c = converted(bitmap);
+    if (c.mask == nullptr) {
+        const int w = bitmap.width_px(), h = bitmap.height_px();
+        const int stride = (w + 3) & ~3;
+        c.mask_bits.assign(std::size_t(stride) * h, 0);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+                if (bitmap.at(x, y) & 0xFFFFFF) c.mask_bits[std::size_t(y) * stride + x] = 0xFF;
+        c.mask = pixman_image_create_bits(PIXMAN_a8, w, h, reinterpret_cast<std::uint32_t*>(c.mask_bits.data()),
+                                          stride);
+    }
+    return c.mask;
+}
+
+// Maps a target point to the source point drawn there; pixel (x, y) spans [x, x+1).
+struct Affine {
+    double xx = 1, xy = 0, x0 = 0;
+    double yx = 0, yy = 1, y0 = 0;
+};
+
+struct Box {
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;   // half-open
+    bool empty() const { return x1 <= x0 || y1 <= y0; }
+    Box operator&(const Box& o) const {
+        return {std::max(x0, o.x0), std::max(y0, o.y0), std::min(x1, o.x1), std::min(y1, o.y1)};
+    }
+};
+
+// The target pixels that a source of w x h can reach through `to_source`.
+Box reach(const Affine& to_source, int w, int h) {
+    const double det = to_source.xx * to_source.yy - to_source.xy * to_source.yx;
+    if (!(std::fabs(det) > 1e-12)) return {};
+    double min_x = HUGE_VAL, min_y = HUGE_VAL, max_x = -HUGE_VAL, max_y = -HUGE_VAL;
+    for (const auto& [sx, sy] : {std::pair{0, 0}, {w, 0}, {0, h}, {w, h}}) {
+        const double u = sx - to_source.x0, v = sy - to_source.y0;
+        const double x = (to_source.yy * u - to_source.xy * v) / det;
+        const double y = (-to_source.yx * u + to_source.xx * v) / det;
+        min_x = std::min(min_x, x), max_x = std::max(max_x, x);
+        min_y = std::min(min_y, y), max_y = std::max(max_y, y);
+    }
+    constexpr double limit = 1 << 20;
+    if (!(min_x > -limit && max_x < limit && min_y > -limit && max_y < limit)) return {};
+    return {int(std::floor(min_x)) - 1, int(std::floor(min_y)) - 1, int(std::ceil(max_x)) + 1,
+            int(std::ceil(max_y)) + 1};
+}
+
+// A window through which a source shows: an 8-bit mask placed at (x, y) of the target.
+struct Window {
+    pixman_image_t* mask = nullptr;
+    int x = 0, y = 0, width = 0, height = 0;
+};
+
+// Composes `source` over `target` through `to_source`, cut to `window` if it has a mask.
+void compose(Image& target, const Image& source, const Affine& to_source, const Window& window,
+             const Options& options) {
+    if (source.empty() || target.empty()) return;
+    Box box = reach(to_source, source.width(), source.height()) & Box{0, 0, target.width(), target.height()};
+    if (window.mask != nullptr)
+        box = box & Box{window.x, window.y, window.x + window.width, window.y + window.height};
+    if (box.empty()) return;
+
+    // A point exactly on the border between two source pixels takes the right or lower one,
+    // as the half-open pixel spans say; the nudge is far below what filtering can show.
+    constexpr double nudge = 1.0 / 512;
+    pixman_f_transform f{};
+    f.m[0][0] = to_source.xx, f.m[0][1] = to_source.xy, f.m[0][2] = to_source.x0 + nudge;
+    f.m[1][0] = to_source.yx, f.m[1][1] = to_source.yy, f.m[1][2] = to_source.y0 + nudge;
+    f.m[2][2] = 1;
+    pixman_transform transform;
+    if (!pixman_transform_from_pixman_f_transform(&transform, &f)) return;
+    pixman_image_t* src = source.pixman();
+    pixman_image_set_transform(src, &transform);
+    pixman_image_set_filter(src, options.smooth ? PIXMAN_FILTER_BILINEAR : PIXMAN_FILTER_NEAREST, nullptr, 0);
+    // With the source offset equal to the target's, pixman maps target pixel centres through
+    // the transform.
+    pixman_image_composite32(PIXMAN_OP_OVER, src, window.mask, target.pixman(), box.x0, box.y0,
+                             box.x0 - window.x, box.y0 - window.y, box.x0, box.y0, box.x1 - box.x0,
+                             box.y1 - box.y0);
+    pixman_image_set_transform(src, nullptr);
+}
+
+void blit(Image& target, const Image& source, int x, int y) {
+    if (source.empty() || target.empty()) return;
+    pixman_image_composite32(PIXMAN_OP_OVER, source.pixman(), nullptr, target.pixman(), 0, 0, 0, 0, x, y,
+                             source.width(), source.height());
+}
+
+double radians(double degrees) { return degrees * M_PI / 180; }
+
+bool transparent(const DrawElement& element) { return element.image_flags & image_transparent; }
+
+// Where an input lies between its two ends, 0 to 1; an input beyond an end stops there.
+double fraction(double value, double at_0, double at_1) {
+    if (!(at_1 != at_0) || std::isnan(value)) return 0;
+    return std::clamp((value - at_0) / (at_1 - at_0), 0.0, 1.0);
+}
+
+void draw_needle(Image& target, const host::ElementState& state, const Options& options) {
+    const DrawElement& e = *state.element;
+    // The image is drawn with its +x axis pointing right, 90 degrees; it turns clockwise on
+    // the screen by the rest.
+    const double turn = radians(state.needle_angle_deg - 90);
+    const double c = std::cos(turn), s = std::sin(turn);
+    const double px = e.position.x + 0.5, py = e.position.y + 0.5;
+    const double ox = e.origin.x + 0.5, oy = e.origin.y + 0.5;
+    Affine a;
+    a.xx = c, a.xy = s, a.x0 = ox - c * px - s * py;
+    a.yx = -s, a.yy = c, a.y0 = oy + s * px - c * py;
+    compose(target, argb(*state.image, transparent(e)), a, {}, options);
+}
+
+void draw_moving_image(Image& target, const host::ElementState& state, const Options& options) {
+    const auto& moving = *reinterpret_cast<const MovingImage*>(state.element);
+    const DrawElement& e = moving.header;
+    const host::Bitmap& image = *state.image;
+    const host::Bitmap& window = *state.window;
+    // The travel is negative for an image smaller than its window; the same two end rules hold.
+    const double left = e.position.x - fraction(state.x, moving.x_min, moving.x_max) *
+                                           (image.width_px() - window.width_px());
+    const double top = e.position.y - fraction(state.y, moving.y_min, moving.y_max) *
+                                          (image.height_px() - window.height_px());
+    Affine a;
+    a.x0 = -left, a.y0 = -top;
+    compose(target, argb(image, transparent(e)), a,
+            {drawn_mask(window), e.position.x, e.position.y, window.width_px(), window.height_px()}, options);
+}
+
+// Shifts move the view over the texture: the texture point `shift` texture pixels from its
+// centre lies on the origin. So the radar, whose range shifts along +y, shows a target at
+// range straight up before the turn, and the turn by minus the bearing (clockwise for a
+// positive bearing) carries it to its bearing.
+constexpr double sprite_shift_sense = 1;
+
+void draw_sprite(Image& target, const host::ElementState& state, const Options& options) {
+    const auto& sprite = *reinterpret_cast<const Sprite*>(state.element);
+    const DrawElement& e = sprite.header;
+    const host::Bitmap& texture = *state.image;
+    const host::Bitmap& window = *state.window;
+    auto usable = [](float scale) { return scale > 0 && std::isfinite(scale) ? double(scale) : 1.0; };
+    const double sx = usable(sprite.texture_scale_x), sy = usable(sprite.texture_scale_y);
+    const double cx = texture.width_px() / 2.0 + sprite_shift_sense * (std::isfinite(state.x) ? state.x : 0);
+    const double cy = texture.height_px() / 2.0 + sprite_shift_sense * (std::isfinite(state.y) ? state.y : 0);
+    // Counter-clockwise on the screen (y down) for a positive angle.
+    const double turn = radians(std::isfinite(state.angle) ? state.angle : 0);
+    const double c = std::cos(turn), s = std::sin(turn);
+    const double ox = e.origin.x + 0.5, oy = e.origin.y + 0.5;
+    Affine a;
+    a.xx = sx * c, a.xy = -sx * s, a.x0 = cx - a.xx * ox - a.xy * oy;
+    a.yx = sy * s, a.yy = sy * c, a.y0 = cy - a.yx * ox - a.yy * oy;
+    compose(target, argb(texture, transparent(e)), a,
+            {drawn_mask(window), e.position.x, e.position.y, window.width_px(), window.height_px()}, options);
+}
+
+}  // namespace
+
+void draw_element(Image& target, const host::ElementState& state, const Options& options) {
+    if (state.failure_action == failure_action_hide) return;
+    const DrawElement& e = *state.element;
+    switch (e.kind) {
+        case kind_static_image:
+            if (state.image != nullptr) blit(target, argb(*state.image, transparent(e)), e.position.x, e.position.y);
+            break;
+        case kind_icon:
+            if (const host::Bitmap* image = state.icon_image())
+                blit(target, argb(*image, transparent(e)), e.position.x, e.position.y);
+            break;
+        case kind_needle:
+            if (state.image != nullptr) draw_needle(target, state, options);
+            break;
+        case kind_moving_image:
+            if (state.image != nullptr && state.window != nullptr) draw_moving_image(target, state, options);
+            break;
+        case kind_sprite:
+            if (state.image != nullptr && state.window != nullptr) draw_sprite(target, state, options);
+            break;
+        case kind_string:
+            draw_text(target, *reinterpret_cast<const TextString*>(&e), state.text, options);
+            break;
+        default:
+            break;
+    }
+}
+
+Image render_gauge(const host::GaugeInstance& instance, const Options& options) {
+    const host::Bitmap* face = instance.background_bitmap();
+    Image image(face ? face->width_px() : 0, face ? face->height_px() : 0);
+    for (const host::ElementState& state : instance.elements) draw_element(image, state, options);
+    return image;
+}
+
+void draw_scaled(Image& target, const Image& picture, double x, double y, double w, double h,
+                 const Options& options) {
+    if (picture.empty() || !(w > 0) || !(h > 0)) return;
+    if (w == picture.width() && h == picture.height() && x == std::floor(x) && y == std::floor(y)) {
+        blit(target, picture, int(x), int(y));
+        return;
+    }
+    Affine a;
+    a.xx = picture.width() / w, a.x0 = -x * a.xx;
+    a.yy = picture.height() / h, a.y0 = -y * a.yy;
+    compose(target, picture, a, {}, options);
+}
+
+Image scaled(Image picture, const Options& options) {
+    if (options.scale == 1 || !(options.scale > 0)) return picture;
+    Image out(int(std::lround(picture.width() * options.scale)), int(std::lround(picture.height() * options.scale)));
+    draw_scaled(out, picture, 0, 0, out.width(), out.height(), options);
+    return out;
+}
+
+Image render_panel(const host::Panel& panel, const Options& options) {
+    const double k = options.scale > 0 ? options.scale : 1;
+    int width = 0, height = 0;
+    for (const host::PanelWindow& window : panel.windows) {
+        if (!window.visible) continue;
+        width = std::max(width, int(std::lround(window.width * k)));
+        height += int(std::lround(window.height * k));
+    }
+    Image image(width, height);
+    double top = 0;
+    for (const host::PanelWindow& window : panel.windows) {
+        if (!window.visible) continue;
+        // Black in a panel background is the simulator's see-through colour, as in gauges.
+        if (window.background != nullptr)
+            draw_scaled(image, argb(*window.background, true), 0, top, window.width * k, window.height * k, options);
+        for (const host::PlacedGauge& g : window.gauges) {
+            const Image picture = render_gauge(*g.instance, options);
+            draw_scaled(image, picture, g.x * k, top + g.y * k, g.width * k, g.height * k, options);
+        }
+        top += std::lround(window.height * k);
+    }
+    return image;
+}
+
+}  // namespace render

@@ -1,0 +1,20 @@
+// Strings: a text in its box, in a fontconfig match for the element's font.
+#pragma once
+
+#include <string>
+
+#include "framework/gauge.h"
+#include "image.h"
+
+namespace render {
+
+struct Options;
+
+// Draws `text` (code page 1251, as the module wrote it) in the element's box.
+void draw_text(Image& target, const gauge::TextString& element, const std::string& text,
+               const Options& options);
+
+// The family that a font name resolves to for a text ("Arial" -> "Liberation Sans").
+std::string resolved_font_family(const std::string& font_name, int font_weight, const std::string& text);
+
+}  // namespace render
