@@ -1,4 +1,6 @@
 // Plain colours: the host tests read geometry, not looks.
+#include <cstdint>
+
 #include "tools/artgen/art.h"
 
 namespace {
@@ -15,6 +17,11 @@ void red(Canvas& c) { fill(c, {220, 30, 30}); }
 void green(Canvas& c) { fill(c, {30, 200, 30}); }
 void blue(Canvas& c) { fill(c, {40, 60, 220}); }
 void yellow(Canvas& c) { fill(c, {230, 220, 40}); }
+// A short looping tone: the .gau carries waves, with their loop, as named WAVE resources.
+void chime(artgen::Wave& w) {
+    for (int i = 0; i < 64; ++i) w.samples.push_back(static_cast<std::int16_t>((i % 16 - 8) * 2000));
+    w.loop = artgen::Wave::Loop{16, 47};
+}
 void round_window(Canvas& c) {
     c.set_colour({1, 1, 1});
     cairo_arc(c.cr(), c.width() / 2.0, c.height() / 2.0, c.width() / 2.0, 0, 6.2832);
@@ -36,6 +43,8 @@ const artgen::ModuleArt art{"Testbed",
                                 artgen::bitmap(321, 32, 32, 8, round_window),
                                 artgen::bitmap(330, 8, 8, 8, red),
                                 artgen::bitmap(331, 8, 8, 8, green),
+                                artgen::bitmap("tape_mark", 12, 6, 4, yellow),
+                                artgen::wave("chime", chime),
                             }};
 
 }  // namespace
