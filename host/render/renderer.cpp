@@ -97,11 +97,16 @@ struct Window {
     int x = 0, y = 0, width = 0, height = 0;
 };
 
+enum class Edges { clear, repeat };
+
 // Composes `source` over `target` through `to_source`, cut to `window` if it has a mask.
+// Beyond its edges the source is clear, or repeats (then only a window bounds it).
 void compose(Image& target, const Image& source, const Affine& to_source, const Window& window,
-             const Options& options) {
+             const Options& options, Edges edges = Edges::clear) {
     if (source.empty() || target.empty()) return;
-    Box box = reach(to_source, source.width(), source.height()) & Box{0, 0, target.width(), target.height()};
+    const bool repeat = edges == Edges::repeat && window.mask != nullptr;
+    Box box = Box{0, 0, target.width(), target.height()};
+    if (!repeat) box = box & reach(to_source, source.width(), source.height());
     if (window.mask != nullptr)
         box = box & Box{window.x, window.y, window.x + window.width, window.y + window.height};
     if (box.empty()) return;
@@ -118,12 +123,14 @@ void compose(Image& target, const Image& source, const Affine& to_source, const 
     pixman_image_t* src = source.pixman();
     pixman_image_set_transform(src, &transform);
     pixman_image_set_filter(src, options.smooth ? PIXMAN_FILTER_BILINEAR : PIXMAN_FILTER_NEAREST, nullptr, 0);
+    pixman_image_set_repeat(src, repeat ? PIXMAN_REPEAT_NORMAL : PIXMAN_REPEAT_NONE);
     // With the source offset equal to the target's, pixman maps target pixel centres through
     // the transform.
     pixman_image_composite32(PIXMAN_OP_OVER, src, window.mask, target.pixman(), box.x0, box.y0,
                              box.x0 - window.x, box.y0 - window.y, box.x0, box.y0, box.x1 - box.x0,
                              box.y1 - box.y0);
     pixman_image_set_transform(src, nullptr);
+    pixman_image_set_repeat(src, PIXMAN_REPEAT_NONE);
 }
 
 void blit(Image& target, const Image& source, int x, int y) {
@@ -172,12 +179,13 @@ void draw_moving_image(Image& target, const host::ElementState& state, const Opt
             {drawn_mask(window), e.position.x, e.position.y, window.width_px(), window.height_px()}, options);
 }
 
-// Shifts move the view over the texture: the texture point `shift` texture pixels from its
-// centre lies on the origin. So the radar, whose range shifts along +y, shows a target at
-// range straight up before the turn, and the turn by minus the bearing (clockwise for a
-// positive bearing) carries it to its bearing.
-constexpr double sprite_shift_sense = 1;
-
+// A sprite's texture repeats beyond its edges, as a texture does, so that a shifted picture
+// still fills its window: the radar's field stays whole round its moving target.
+//
+// A shift moves the texture along its own axes, +y downwards: the radar's target goes down
+// with its range before the turn. Its numbers hold that way: with the centre of rotation one
+// pixel below the window's middle, 110 texture pixels keep the target just inside the bottom
+// of the window, and 125 put it just outside.
 void draw_sprite(Image& target, const host::ElementState& state, const Options& options) {
     const auto& sprite = *reinterpret_cast<const Sprite*>(state.element);
     const DrawElement& e = sprite.header;
@@ -185,8 +193,9 @@ void draw_sprite(Image& target, const host::ElementState& state, const Options& 
     const host::Bitmap& window = *state.window;
     auto usable = [](float scale) { return scale > 0 && std::isfinite(scale) ? double(scale) : 1.0; };
     const double sx = usable(sprite.texture_scale_x), sy = usable(sprite.texture_scale_y);
-    const double cx = texture.width_px() / 2.0 + sprite_shift_sense * (std::isfinite(state.x) ? state.x : 0);
-    const double cy = texture.height_px() / 2.0 + sprite_shift_sense * (std::isfinite(state.y) ? state.y : 0);
+    // The texture point drawn on the origin.
+    const double cx = texture.width_px() / 2.0 - (std::isfinite(state.x) ? state.x : 0);
+    const double cy = texture.height_px() / 2.0 - (std::isfinite(state.y) ? state.y : 0);
     // Counter-clockwise on the screen (y down) for a positive angle.
     const double turn = radians(std::isfinite(state.angle) ? state.angle : 0);
     const double c = std::cos(turn), s = std::sin(turn);
@@ -195,7 +204,8 @@ void draw_sprite(Image& target, const host::ElementState& state, const Options& 
     a.xx = sx * c, a.xy = -sx * s, a.x0 = cx - a.xx * ox - a.xy * oy;
     a.yx = sy * s, a.yy = sy * c, a.y0 = cy - a.yx * ox - a.yy * oy;
     compose(target, argb(texture, transparent(e)), a,
-            {drawn_mask(window), e.position.x, e.position.y, window.width_px(), window.height_px()}, options);
+            {drawn_mask(window), e.position.x, e.position.y, window.width_px(), window.height_px()}, options,
+            Edges::repeat);
 }
 
 }  // namespace

@@ -1,0 +1,86 @@
+// Navigation radar display: a white target dot on an orange field behind a round window. The
+// dot's distance from the centre follows the target's range, and the whole picture turns
+// with its bearing.
+#include "framework/module.h"
+
+namespace pelorix {
+namespace {
+
+using namespace gauge;
+
+constexpr double texture_px_per_range_unit = 4.8;
+// The window's radius is about 50 background pixels, 120 texture pixels at 2.4.
+constexpr double edge_shift_px = 110;      // about 46 background pixels: just inside
+constexpr double hidden_shift_px = 125;    // about 52: just outside, so no target shows
+
+// Range, host variable 35, to the texture shift along the picture's vertical axis.
+double GAUGE_CALL radar_range_cb(ModuleVariable* range) {
+    double shift_px = range->value * texture_px_per_range_unit;
+    if (shift_px > edge_shift_px) shift_px = edge_shift_px;
+    if (shift_px < 0) shift_px = hidden_shift_px;   // a negative range means no target
+    return shift_px;
+}
+
+// Bearing, host variable 59, in degrees; the sprite's angle scale of -1 turns the picture
+// clockwise for a positive bearing.
+double GAUGE_CALL radar_bearing_cb(ModuleVariable* bearing) { return bearing->value; }
+
+constexpr std::uint32_t face_bitmap = 4096;
+constexpr std::uint32_t texture_bitmap = 8192;   // its window is 8195, the texture's id + 3
+
+extern GaugeRecord radar;
+
+constinit Sprite picture{
+    .header = {.kind = kind_sprite,
+               .resource_id = texture_bitmap,
+               .position = {15, 15},
+               .origin = {65, 66},
+               .gauge = &radar,
+               .image_flags = 0x6},
+    .x_source = {.variable_id = 0},
+    .x_callback = nullptr,
+    .x_scale = 0,
+    .y_source = {.variable_id = 35},
+    .y_callback = radar_range_cb,
+    .y_scale = 1.0,
+    .angle_source = {.variable_id = 59},
+    .angle_callback = radar_bearing_cb,
+    .angle_scale = -1.0,
+    .texture_scale_x = 2.4f,
+    .texture_scale_y = 2.4f,
+};
+
+DrawElement* const face_children[] = {&picture.header, nullptr};
+
+// Black but for one pixel: the panel shows through round the window.
+constinit StaticImage face{
+    .header = {.kind = kind_static_image,
+               .resource_id = face_bitmap,
+               .gauge = &radar,
+               .children = face_children,
+               .image_flags = 0x1},
+};
+
+DrawElement* const elements[] = {&face.header, nullptr};
+
+using Routines = StandardRoutines<radar>;
+
+constinit GaugeRecord radar{
+    .version = gauge_version_610,
+    .name = "Pelorix",
+    .elements = elements,
+    GAUGE_ROUTINES(Routines),
+    .default_size = 100,
+};
+
+}  // namespace
+}  // namespace pelorix
+
+extern "C" {
+GAUGE_EXPORT constinit gauge::ModuleLinkage<1> Linkage{
+    .module_id = gauge::module_id_gauges,
+    .module_init = gauge::empty_module_routine,
+    .module_deinit = gauge::empty_module_routine,
+    .gauges = {&pelorix::radar, nullptr},
+};
+}
