@@ -266,7 +266,7 @@ TEST_F(HostTest, LoadErrorsNameWhatIsMissing) {
     EXPECT_NE(error.find("Nowhere.so not found; searched: " TEST_GAUGE_DIR ", " GAUGE_DIR), std::string::npos)
         << error;
     EXPECT_EQ(panel_.create_instance("x", "Testbed", "nothing", error), nullptr);
-    EXPECT_EQ(error, "module Testbed has no gauge nothing; it has: needles, controls, quiet, movers, broken");
+    EXPECT_EQ(error, "module Testbed has no gauge nothing; it has: needles, controls, quiet, movers, broken, frames");
     EXPECT_EQ(panel_.create_instance("x", "Testbed", "broken", error), nullptr);
     EXPECT_EQ(error, "gauge broken of module Testbed, element #2: missing bitmap resource 999");
     EXPECT_EQ(panel_.find_instance("x"), nullptr);

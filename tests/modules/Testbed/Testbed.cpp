@@ -220,15 +220,87 @@ constinit GaugeRecord broken_gauge{.version = gauge_version_610, .name = "broken
                                    .elements = broken_elements, GAUGE_ROUTINES(BrokenRoutines),
                                    .default_size = 80};
 
+// ---------------------------------------------------------------------------------------------
+// "frames": drawing edge cases on a 100 x 90 face (not square) with a black, see-through
+// 20 x 20 corner at its top left: a sprite with no inputs, a moving image narrower than its
+// window, a drum moving up and down, an icon whose index may pass its last image, and three
+// strings laid out left, centred and right.
+
+extern GaugeRecord frames_gauge;
+
+double GAUGE_CALL left_text_callback(ModuleVariable*);
+double GAUGE_CALL centred_text_callback(ModuleVariable*);
+double GAUGE_CALL right_text_callback(ModuleVariable*);
+
+// Texture 410 is 40 x 40 in four coloured quadrants; its window 413 is 16 x 16 with a black
+// 4 x 4 top left corner.
+constinit Sprite still_card{.header = {.kind = kind_sprite, .resource_id = 410, .position = {72, 30},
+                                       .origin = {80, 38}, .gauge = &frames_gauge, .image_flags = 0x1},
+                            .x_scale = 1, .y_scale = 1, .angle_scale = 1,
+                            .texture_scale_x = 2, .texture_scale_y = 2};
+// A 20-pixel image, red then green halves, under a 40-pixel window.
+constinit MovingImage short_tape{.header = {.kind = kind_moving_image, .resource_id = 420,
+                                            .position = {10, 80}, .gauge = &frames_gauge,
+                                            .image_flags = 0x1},
+                                 .x_source = {.variable_id = 4001}, .x_min = 0, .x_max = 10,
+                                 .y_min = 0, .y_max = 0};
+// Four 10-row bands, red, green, blue, yellow, under a 10 x 10 window.
+constinit MovingImage band_drum{.header = {.kind = kind_moving_image, .resource_id = 430,
+                                           .position = {50, 2}, .gauge = &frames_gauge,
+                                           .image_flags = 0x1},
+                                .x_min = 0, .x_max = 0,
+                                .y_source = {.variable_id = 4002}, .y_min = 0, .y_max = 3};
+// Images 440 (red) and 443 (green).
+constinit Icon two_lamps{.header = {.kind = kind_icon, .resource_id = 440, .position = {30, 2},
+                                    .gauge = &frames_gauge, .image_flags = 0x1},
+                         .source = {.variable_id = 4003}, .image_count = 2};
+
+constexpr TextString label(std::int32_t y, StringCallback callback, std::uint32_t format,
+                           std::uint32_t text_color, std::uint32_t back_color) {
+    return {.header = {.kind = kind_string, .resource_id = no_resource, .position = {2, y},
+                       .gauge = &frames_gauge, .image_flags = 0x1},
+            .string_callback = callback, .box_width = 60, .box_height = 12,
+            .text_color = text_color, .back_color = back_color, .font_name = "Arial",
+            .font_weight = 400, .font_charset = 1, .text_format = format, .char_count = 4};
+}
+constinit TextString left_label = label(24, left_text_callback, 0x24, 0x00FFFFFF, 0);
+constinit TextString centred_label = label(38, centred_text_callback, 0x25, 0x00FFFFFF, 0);
+constinit TextString right_label = label(52, right_text_callback, 0x26, 0x0000FFFF, 0x00800000);
+
+double GAUGE_CALL left_text_callback(ModuleVariable*) {
+    std::strcpy(left_label.text, "AB");
+    return 0;
+}
+double GAUGE_CALL centred_text_callback(ModuleVariable*) {
+    std::strcpy(centred_label.text, "\xC2\xDB");   // "ВЫ" in code page 1251
+    return 0;
+}
+double GAUGE_CALL right_text_callback(ModuleVariable*) {
+    std::strcpy(right_label.text, "AB");
+    return 0;
+}
+
+DrawElement* const frames_children[] = {&still_card.header, &short_tape.header, &band_drum.header,
+                                        &two_lamps.header,  &left_label.header, &centred_label.header,
+                                        &right_label.header, nullptr};
+constinit StaticImage frames_face{.header = {.kind = kind_static_image, .resource_id = 400,
+                                             .gauge = &frames_gauge, .children = frames_children,
+                                             .image_flags = 0x1}};
+DrawElement* const frames_elements[] = {&frames_face.header, nullptr};
+using FramesRoutines = StandardRoutines<frames_gauge>;
+constinit GaugeRecord frames_gauge{.version = gauge_version_610, .name = "frames",
+                                   .elements = frames_elements, GAUGE_ROUTINES(FramesRoutines),
+                                   .default_size = 100};
+
 }  // namespace
 }  // namespace testbed
 
 extern "C" {
-GAUGE_EXPORT constinit gauge::ModuleLinkage<5> Linkage{
+GAUGE_EXPORT constinit gauge::ModuleLinkage<6> Linkage{
     .module_id = gauge::module_id_gauges,
     .module_init = gauge::empty_module_routine,
     .module_deinit = gauge::empty_module_routine,
     .gauges = {&testbed::needles_gauge, &testbed::controls_gauge, &testbed::quiet_gauge,
-               &testbed::movers_gauge, &testbed::broken_gauge, nullptr},
+               &testbed::movers_gauge, &testbed::broken_gauge, &testbed::frames_gauge, nullptr},
 };
 }

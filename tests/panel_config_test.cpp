@@ -1,0 +1,247 @@
+// panel.cfg: reading it, its errors, and a panel of two gauges drawn at their places and sizes.
+#include <filesystem>
+#include <fstream>
+
+#include "host/core/panel_config.h"
+#include "host/render/renderer.h"
+#include "host_fixture.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+TEST(PanelConfigTest, ReadsWindowsAndGauges) {
+    const std::string text =
+        "\xEF\xBB\xBF// a panel\r\n"
+        "[Window Titles]\r\n"
+        "window00 = Main panel\r\n"
+        "[VIEWS]\r\n"
+        "VIEW_FORWARD_WINDOWS=MAIN_PANEL\r\n"
+        "[WINDOW00]\r\n"
+        "FILE=panel.bmp ; the background\r\n"
+        "Size_mm = 640, 480\r\n"
+        "position=7\r\n"
+        "visible=0\r\n"
+        "gauge00=Oskavel!Oskavel, 10, 20, 150 // comment\r\n"
+        "Gauge01=Pelorix,  200.5, 30\r\n"
+        "gauge02=Velmora!Velmora, 1, 2, 3, 4, extra\r\n"
+        "[Window01]\r\n"
+        "size_mm=100\r\n";
+    host::PanelConfig config;
+    std::string error;
+    ASSERT_TRUE(host::parse_panel_config("dir/panel.cfg", text, config, error)) << error;
+    EXPECT_EQ(config.dir, "dir");
+    ASSERT_EQ(config.windows.size(), 2u);
+    const host::PanelWindowEntry& main = config.windows[0];
+    EXPECT_EQ(main.title, "Main panel");
+    EXPECT_EQ(main.file, "panel.bmp");
+    EXPECT_EQ(main.file_line, 7);
+    EXPECT_EQ(main.size_mm_width, 640);
+    EXPECT_EQ(main.size_mm_height, 480);
+    EXPECT_FALSE(main.visible);
+    ASSERT_EQ(main.gauges.size(), 3u);
+    EXPECT_EQ(main.gauges[0].module, "Oskavel");
+    EXPECT_EQ(main.gauges[0].gauge, "Oskavel");
+    EXPECT_EQ(main.gauges[0].width, 150);
+    EXPECT_FALSE(main.gauges[0].height);
+    EXPECT_EQ(main.gauges[1].key, "gauge01");
+    EXPECT_EQ(main.gauges[1].line, 12);
+    EXPECT_EQ(main.gauges[1].module, "Pelorix");
+    EXPECT_EQ(main.gauges[1].gauge, "");
+    EXPECT_EQ(main.gauges[1].x, 200.5);
+    EXPECT_FALSE(main.gauges[1].width);
+    EXPECT_EQ(main.gauges[2].height, 4);
+    EXPECT_EQ(config.windows[1].title, "Window01");
+    EXPECT_TRUE(config.windows[1].visible);
+}
+
+struct BadLine {
+    const char* line;        // in [Window00], line 3
+    const char* complaint;   // after "panel.cfg:3: "
+};
+
+class PanelConfigErrorTest : public ::testing::TestWithParam<BadLine> {};
+
+TEST_P(PanelConfigErrorTest, NamesFileAndLine) {
+    const std::string text = std::string("[Window00]\nsize_mm=100\n") + GetParam().line + "\n";
+    host::PanelConfig config;
+    std::string error;
+    EXPECT_FALSE(host::parse_panel_config("panels/x/panel.cfg", text, config, error));
+    EXPECT_EQ(error.rfind("panels/x/panel.cfg:3: ", 0), 0u) << error;
+    EXPECT_NE(error.find(GetParam().complaint), std::string::npos) << error;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PanelConfigErrorTest,
+    ::testing::Values(BadLine{"gauge00 Oskavel, 1, 2", "expected [Section] or key=value"},
+                      BadLine{"[Window01", "closing ']'"},
+                      BadLine{"gauge00=../evil!Oskavel, 1, 2", "module name '../evil' must be a plain name"},
+                      BadLine{"gauge00=..!Oskavel, 1, 2", "module name '..' must be a plain name"},
+                      BadLine{"gauge00=sub/Oskavel!Oskavel, 1, 2", "must be a plain name"},
+                      BadLine{"gauge00=sub\\Oskavel, 1, 2", "must be a plain name"},
+                      BadLine{"gauge00=Oskavel!Oskavel, 1", "expected Module!Gauge, x, y"},
+                      BadLine{"gauge00=Oskavel!Oskavel, 1, 2x", "gauge00: bad number '2x' for y"},
+                      BadLine{"gauge00=Oskavel!Oskavel, 1, 2, 0", "width must be above 0"},
+                      BadLine{"gauge00=Oskavel!, 1, 2", "no gauge name"},
+                      BadLine{"gauge00=!Oskavel, 1, 2", "no module name"},
+                      BadLine{"size_mm=wide", "size_mm"},
+                      BadLine{"visible=maybe", "visible"},
+                      BadLine{"file=../other/panel.bmp", "plain file name"},
+                      BadLine{"=5", "no key"}));
+
+TEST(PanelConfigErrorTest, RepeatedGaugeKeyNamesBothLines) {
+    host::PanelConfig config;
+    std::string error;
+    EXPECT_FALSE(host::parse_panel_config("panel.cfg", "[Window00]\ngauge00=A, 1, 2\nGAUGE00=B, 1, 2\n", config, error));
+    EXPECT_EQ(error, "panel.cfg:3: gauge00 appears twice in [Window00] (first at line 2)");
+}
+
+// ---------------------------------------------------------------------------------------------
+// A panel on disk.
+
+// A 24-bit .bmp file of one colour.
+void write_bmp(const fs::path& path, int width, int height, std::uint8_t r, std::uint8_t g, std::uint8_t b) {
+    const int stride = (width * 3 + 3) & ~3;
+    const std::uint32_t size = 54 + stride * height;
+    std::vector<std::uint8_t> bytes(size, 0);
+    auto put32 = [&bytes](std::size_t at, std::uint32_t v) {
+        for (int i = 0; i < 4; ++i) bytes[at + i] = static_cast<std::uint8_t>(v >> (8 * i));
+    };
+    bytes[0] = 'B', bytes[1] = 'M';
+    put32(2, size);
+    put32(10, 54);
+    put32(14, 40);
+    put32(18, width);
+    put32(22, height);
+    bytes[26] = 1, bytes[28] = 24;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            std::uint8_t* p = &bytes[54 + y * stride + x * 3];
+            p[0] = b, p[1] = g, p[2] = r;
+        }
+    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), size);
+}
+
+class PanelTest : public ::testing::Test {
+protected:
+    PanelTest() : dir_(fs::path(PANEL_TEST_DIR) / ::testing::UnitTest::GetInstance()->current_test_info()->name()) {
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+        write_bmp(dir_ / "back.bmp", 200, 120, 20, 40, 160);
+    }
+
+    void write_config(const std::string& text) { std::ofstream(dir_ / "panel.cfg") << text; }
+
+    bool open(std::string& error) {
+        if (!host::read_panel_config(dir_.string(), config_, error)) return false;
+        host_ = std::make_unique<host::PanelHostCore>(host::panel_module_dirs(config_, {TEST_GAUGE_DIR}));
+        if (!host::open_panel(*host_, config_, panel_, error)) return false;
+        host_->update_pass();
+        return true;
+    }
+
+    fs::path dir_;
+    host::PanelConfig config_;
+    std::unique_ptr<host::PanelHostCore> host_;
+    host::Panel panel_;
+};
+
+constexpr std::uint32_t back = 0xFF1428A0;   // the background
+constexpr std::uint32_t face_grey = 0xFF5A5A5A;
+
+// Bounding box of the pixels of one colour.
+struct Extent {
+    int left = 1 << 20, top = 1 << 20, right = -1, bottom = -1;
+};
+Extent extent_of(const render::Image& image, std::uint32_t colour, int x0, int x1) {
+    Extent e;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = x0; x <= x1; ++x)
+            if (image.at(x, y) == colour)
+                e.left = std::min(e.left, x), e.right = std::max(e.right, x), e.top = std::min(e.top, y),
+                e.bottom = std::max(e.bottom, y);
+    return e;
+}
+
+TEST_F(PanelTest, TwoGaugesAtTheirPlacesAndSizes) {
+    // 100 units across a 200-pixel background: 2 pixels a unit.
+    write_config(
+        "[Window00]\n"
+        "file=back.bmp\n"
+        "size_mm=100\n"
+        "gauge00=Testbed!quiet, 5, 5, 20\n"   // 80 x 80 grey face drawn 40 x 40 at (10, 10)
+        "gauge01=Testbed!frames, 30, 4\n");   // its own 100 x 90 at (60, 8)
+    std::string error;
+    ASSERT_TRUE(open(error)) << error;
+    ASSERT_EQ(panel_.windows.size(), 1u);
+    const render::Image image = render::render_panel(panel_, {});
+    ASSERT_EQ(image.width(), 200);
+    ASSERT_EQ(image.height(), 120);
+
+    const Extent quiet = extent_of(image, face_grey, 0, 59);
+    EXPECT_EQ(quiet.left, 10);
+    EXPECT_EQ(quiet.top, 10);
+    EXPECT_EQ(quiet.right, 49);
+    EXPECT_EQ(quiet.bottom, 49);
+    const Extent frames = extent_of(image, face_grey, 60, 199);
+    EXPECT_EQ(frames.left, 60);
+    EXPECT_EQ(frames.top, 8);
+    EXPECT_EQ(frames.right, 159);
+    EXPECT_EQ(frames.bottom, 97);
+    // The frames face's see-through corner shows the background.
+    EXPECT_EQ(image.at(60, 8), back);
+    EXPECT_EQ(image.at(79, 27), back);
+    EXPECT_EQ(image.at(0, 0), back);
+    EXPECT_EQ(image.at(199, 119), back);
+
+    render::Options doubled;
+    doubled.scale = 2;
+    const render::Image large = render::render_panel(panel_, doubled);
+    EXPECT_EQ(large.width(), 400);
+    EXPECT_EQ(large.height(), 240);
+    EXPECT_EQ(extent_of(large, face_grey, 0, 119).right, 99);
+}
+
+TEST_F(PanelTest, MissingHeightKeepsTheGaugesProportions) {
+    write_config("[Window00]\nfile=back.bmp\nsize_mm=100\ngauge00=Testbed!frames, 0, 0, 25\n");
+    std::string error;
+    ASSERT_TRUE(open(error)) << error;
+    const host::PlacedGauge& g = panel_.windows[0].gauges[0];
+    EXPECT_EQ(g.width, 50);
+    EXPECT_EQ(g.height, 45);   // 100 x 90 at half size
+    const Extent frames = extent_of(render::render_panel(panel_, {}), face_grey, 0, 199);
+    EXPECT_EQ(frames.right, 49);
+    EXPECT_EQ(frames.bottom, 44);
+}
+
+TEST_F(PanelTest, ModuleAloneIsItsFirstGauge) {
+    write_config("[Window00]\nfile=back.bmp\ngauge00=Testbed, 0, 0\n");
+    std::string error;
+    ASSERT_TRUE(open(error)) << error;
+    EXPECT_EQ(std::string(panel_.windows[0].gauges[0].instance->record->name), "needles");
+}
+
+struct OpenErrorCase {
+    const char* config;
+    const char* complaint;
+};
+
+class PanelOpenErrorTest : public PanelTest, public ::testing::WithParamInterface<OpenErrorCase> {};
+
+TEST_P(PanelOpenErrorTest, NamesFileAndLine) {
+    write_config(GetParam().config);
+    std::string error;
+    EXPECT_FALSE(open(error));
+    EXPECT_NE(error.find((dir_ / "panel.cfg").string() + ":3: "), std::string::npos) << error;
+    EXPECT_NE(error.find(GetParam().complaint), std::string::npos) << error;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PanelOpenErrorTest,
+    ::testing::Values(OpenErrorCase{"[Window00]\nsize_mm=100\ngauge00=Nowhere!x, 1, 2\n", "module Nowhere"},
+                      OpenErrorCase{"[Window00]\nsize_mm=100\ngauge00=Testbed!nothing, 1, 2\n",
+                                    "has no gauge nothing"},
+                      OpenErrorCase{"[Window00]\nsize_mm=100\nfile=absent.bmp\n", "cannot open the background"},
+                      OpenErrorCase{"[Window00]\nsize_mm=100\nfile=panel.cfg\n", "is not a .bmp file"}));
+
+}  // namespace

@@ -1,0 +1,259 @@
+// The drawing of every element kind, through the host: Testbed gauges rendered alone.
+#include <functional>
+#include <string>
+
+#include "host/render/renderer.h"
+#include "host/render/text.h"
+#include "host_fixture.h"
+
+namespace {
+
+// Premultiplied ARGB as the renderer leaves it; opaque colours read as 0xFFRRGGBB.
+constexpr std::uint32_t clear = 0;
+constexpr std::uint32_t grey = 0xFF5A5A5A;
+constexpr std::uint32_t white = 0xFFFAFAFA;
+constexpr std::uint32_t red = 0xFFDC1E1E;
+constexpr std::uint32_t green = 0xFF1EC81E;
+constexpr std::uint32_t blue = 0xFF283CDC;
+constexpr std::uint32_t yellow = 0xFFE6DC28;
+
+class RenderTest : public HostTest {
+protected:
+    static render::Image draw(const host::GaugeInstance& gauge, bool smooth = false) {
+        render::Options options;
+        options.smooth = smooth;
+        return render::render_gauge(gauge, options);
+    }
+
+    // Every pixel of the box (x0, y0)-(x1, y1) inclusive against `expected`; reports the first
+    // few that differ.
+    static ::testing::AssertionResult pixels_are(const render::Image& image, int x0, int y0, int x1, int y1,
+                                                 const std::function<std::uint32_t(int, int)>& expected) {
+        int wrong = 0;
+        std::ostringstream report;
+        for (int y = y0; y <= y1; ++y) {
+            for (int x = x0; x <= x1; ++x) {
+                if (image.at(x, y) == expected(x, y)) continue;
+                if (++wrong <= 5)
+                    report << " (" << x << "," << y << ") is " << std::hex << image.at(x, y) << " not "
+                           << expected(x, y) << std::dec << ";";
+            }
+        }
+        if (wrong == 0) return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure() << wrong << " pixels differ:" << report.str();
+    }
+};
+
+TEST_F(RenderTest, GaugeAloneIsItsBackgroundsSizeAndClearWhereBlackIsTransparent) {
+    auto& gauge = create("f", "Testbed", "frames");
+    update();
+    const render::Image image = draw(gauge);
+    ASSERT_EQ(image.width(), 100);
+    ASSERT_EQ(image.height(), 90);
+    // The face's black 20 x 20 corner.
+    EXPECT_TRUE(pixels_are(image, 0, 0, 21, 21, [](int x, int y) { return x < 20 && y < 20 ? clear : grey; }));
+}
+
+TEST_F(RenderTest, SpriteWithoutShiftOrTurnIsCentredOnItsOriginAndCutToItsWindow) {
+    auto& gauge = create("f", "Testbed", "frames");
+    update();
+    const render::Image image = draw(gauge);
+    // The 40-pixel texture at 2 texture pixels a pixel spans 20 pixels round the origin
+    // (80, 38), columns 70 to 89 and rows 28 to 47, the origin pixel first of the right and
+    // lower halves. Its window, 16 pixels square at (72, 30), shows columns 72 to 87 and rows
+    // 30 to 45, less its black 4 x 4 top left corner; the face shows everywhere else.
+    auto expected = [](int x, int y) {
+        const bool in_window = x >= 72 && x <= 87 && y >= 30 && y <= 45 && !(x <= 75 && y <= 33);
+        if (!in_window) return grey;
+        if (y < 38) return x < 80 ? red : green;
+        return x < 80 ? blue : yellow;
+    };
+    EXPECT_TRUE(pixels_are(image, 66, 24, 93, 51, expected));
+}
+
+struct TapeCase {
+    double x;
+    int left;   // the image's left column on the face
+};
+
+class TapeTest : public RenderTest, public ::testing::WithParamInterface<TapeCase> {};
+
+// The 20-pixel image (red then green halves) under a 40-pixel window at column 10, x from 0
+// to 10: its left edge on the window's left at 0, its right edge on the window's right at 10.
+TEST_P(TapeTest, ImageNarrowerThanItsWindowFollowsTheEndRule) {
+    auto& gauge = create("f", "Testbed", "frames");
+    panel_.set_variable(4001, GetParam().x);
+    update();
+    const int left = GetParam().left;
+    EXPECT_TRUE(pixels_are(draw(gauge), 6, 80, 53, 89, [left](int x, int) {
+        if (x < left || x >= left + 20) return grey;
+        return x < left + 10 ? red : green;
+    })) << "x " << GetParam().x;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, TapeTest,
+                         ::testing::Values(TapeCase{0, 10}, TapeCase{10, 30}, TapeCase{5, 20},
+                                           TapeCase{-3, 10}, TapeCase{25, 30}));
+
+struct DrumCase {
+    double y;
+    std::uint32_t upper, lower;   // the window's rows 2 to 6 and 7 to 11
+};
+
+class DrumTest : public RenderTest, public ::testing::WithParamInterface<DrumCase> {};
+
+// Four 10-row bands under a 10-row window, y from 0 to 3: y = k shows band k.
+TEST_P(DrumTest, ImageTallerThanItsWindowSlidesUp) {
+    auto& gauge = create("f", "Testbed", "frames");
+    panel_.set_variable(4002, GetParam().y);
+    update();
+    const DrumCase c = GetParam();
+    EXPECT_TRUE(pixels_are(draw(gauge), 48, 0, 61, 13, [&c](int x, int y) {
+        if (x < 50 || x > 59 || y < 2 || y > 11) return x < 20 && y < 20 ? clear : grey;
+        return y <= 6 ? c.upper : c.lower;
+    })) << "y " << c.y;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, DrumTest,
+                         ::testing::Values(DrumCase{0, red, red}, DrumCase{3, yellow, yellow},
+                                           DrumCase{1.5, green, blue}));
+
+struct IconCase {
+    double index;
+    std::uint32_t colour;
+};
+
+class IconTest : public RenderTest, public ::testing::WithParamInterface<IconCase> {};
+
+// Images 0 (red) and 1 (green): any other index draws nothing over the face.
+TEST_P(IconTest, DrawsTheImageOfItsIndex) {
+    auto& gauge = create("f", "Testbed", "frames");
+    panel_.set_variable(4003, GetParam().index);
+    update();
+    const std::uint32_t colour = GetParam().colour;
+    EXPECT_TRUE(pixels_are(draw(gauge), 29, 1, 38, 10, [colour](int x, int y) {
+        return x >= 30 && x < 38 && y >= 2 && y < 10 ? colour : grey;
+    })) << "index " << GetParam().index;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, IconTest,
+                         ::testing::Values(IconCase{0, red}, IconCase{1, green}, IconCase{2, grey},
+                                           IconCase{7, grey}, IconCase{-1, grey}));
+
+// ---------------------------------------------------------------------------------------------
+// Needles: the image point `origin` (5, 5) of a 40 x 10 white needle on the pivot (50, 50),
+// its +x axis turned to the needle's angle.
+
+TEST_F(RenderTest, NeedleTurnsClockwiseFromItsDrawnDirection) {
+    auto& gauge = create("n", "Testbed", "needles");
+    // The table needles and the slewing one point up; the other tableless one takes the
+    // input in degrees.
+    panel_.set_variable(1006, -90);
+    struct Case {
+        double input;
+        int tip_x, tip_y;   // 25 pixels along the axis
+    };
+    for (const Case c : {Case{0, 75, 50}, Case{90, 50, 75}, Case{180, 25, 50}}) {
+        panel_.set_variable(1005, c.input);
+        update();
+        const render::Image image = draw(gauge);
+        for (const auto [x, y] : {std::pair{75, 50}, {50, 75}, {25, 50}})
+            EXPECT_EQ(image.at(x, y), x == c.tip_x && y == c.tip_y ? white : grey)
+                << "input " << c.input << " at " << x << "," << y;
+    }
+    // Unturned, the image lies exactly: rows 45 to 54, columns 45 to 84.
+    panel_.set_variable(1005, 0);
+    update();
+    EXPECT_TRUE(pixels_are(draw(gauge), 56, 43, 86, 56, [](int x, int y) {
+        return x <= 84 && y >= 45 && y <= 54 ? white : grey;
+    }));
+}
+
+TEST_F(RenderTest, FailureActionThreeHidesTheElement) {
+    auto& gauge = create("n", "Testbed", "needles");
+    panel_.set_variable(1001, 100);   // the quarter-turn needle, alone pointing right
+    panel_.set_variable(1005, 180);
+    panel_.set_variable(1006, 180);   // slewing, but the first pass sets it straight
+    update();
+    EXPECT_EQ(draw(gauge).at(75, 50), white);
+    panel_.set_failure(13, true);
+    update();
+    EXPECT_EQ(draw(gauge).at(75, 50), grey);
+}
+
+TEST_F(RenderTest, SmoothBlendsTurnedEdgesWhereNearestKeepsWholePixels) {
+    auto& gauge = create("n", "Testbed", "needles");
+    panel_.set_variable(1005, -45);
+    panel_.set_variable(1006, -45);
+    update();
+    auto blended = [](const render::Image& image) {
+        int count = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                if (image.at(x, y) != grey && image.at(x, y) != white) ++count;
+        return count;
+    };
+    EXPECT_EQ(blended(draw(gauge)), 0);
+    EXPECT_GT(blended(draw(gauge, true)), 20);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Strings: 60 x 12 boxes at column 2, white text on black (transparent) for the left and
+// centred ones, yellow on navy for the right one.
+
+struct Ink {
+    int left = 1 << 20, right = -1, top = 1 << 20, bottom = -1;
+    bool any() const { return right >= 0; }
+};
+
+Ink ink_in(const render::Image& image, int x0, int y0, int x1, int y1, std::uint32_t ground) {
+    Ink ink;
+    for (int y = y0; y <= y1; ++y) {
+        for (int x = x0; x <= x1; ++x) {
+            if (image.at(x, y) == ground) continue;
+            ink.left = std::min(ink.left, x), ink.right = std::max(ink.right, x);
+            ink.top = std::min(ink.top, y), ink.bottom = std::max(ink.bottom, y);
+        }
+    }
+    return ink;
+}
+
+TEST_F(RenderTest, StringsAreLaidOutInTheirBoxByTheirFormat) {
+    auto& gauge = create("f", "Testbed", "frames");
+    update();
+    const render::Image image = draw(gauge);
+
+    const Ink left = ink_in(image, 0, 22, 65, 37, grey);   // box rows 24 to 35
+    ASSERT_TRUE(left.any());
+    EXPECT_LE(left.left, 3);
+    EXPECT_LT(left.right, 32);
+    EXPECT_GE(left.top, 24);
+    EXPECT_LE(left.bottom, 35);
+
+    const Ink centred = ink_in(image, 0, 37, 65, 51, grey);   // rows 38 to 49, Cyrillic
+    ASSERT_TRUE(centred.any());
+    EXPECT_NEAR((centred.left + centred.right) / 2.0, 31.5, 1.5);
+    EXPECT_NEAR((centred.top + centred.bottom) / 2.0, 43.5, 2);
+
+    constexpr std::uint32_t navy = 0xFF000080;
+    // The box is filled with the back colour, and nothing passes the box.
+    const Ink text = ink_in(image, 2, 52, 61, 63, navy);
+    const Ink filled = ink_in(image, 0, 50, 65, 65, grey);
+    EXPECT_EQ(filled.left, 2);
+    EXPECT_EQ(filled.right, 61);
+    EXPECT_EQ(filled.top, 52);
+    EXPECT_EQ(filled.bottom, 63);
+    ASSERT_TRUE(text.any());
+    EXPECT_GE(text.right, 58);
+    EXPECT_GT(text.left, 32);
+}
+
+TEST(TextFontTest, NamedFontsResolveToAFamilyWithCyrillic) {
+    const std::string cyrillic = "\xC2\xDB\xD1\xCE\xD2\xC0";   // "ВЫСОТА" in code page 1251
+    EXPECT_EQ(render::resolved_font_family("Arial", 400, cyrillic), "Liberation Sans");
+    // Misspelt in one module's data: a metric-compatible sans all the same.
+    EXPECT_EQ(render::resolved_font_family("Ariel", 400, cyrillic), "Liberation Sans");
+    EXPECT_EQ(render::resolved_font_family("", 700, "123"), "Liberation Sans");
+}
+
+}  // namespace
