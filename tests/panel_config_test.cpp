@@ -59,6 +59,7 @@ struct BadLine {
     const char* line;        // in [Window00], line 3
     const char* complaint;   // after "panel.cfg:3: "
 };
+void PrintTo(const BadLine& c, std::ostream* out) { *out << c.line; }
 
 class PanelConfigErrorTest : public ::testing::TestWithParam<BadLine> {};
 
@@ -225,6 +226,7 @@ struct OpenErrorCase {
     const char* config;
     const char* complaint;
 };
+void PrintTo(const OpenErrorCase& c, std::ostream* out) { *out << c.complaint; }
 
 class PanelOpenErrorTest : public PanelTest, public ::testing::WithParamInterface<OpenErrorCase> {};
 

@@ -13,6 +13,7 @@ struct SourceCase {
     double shift_px;         // the sprite's y input: texture pixels
     double angle_deg;        // the sprite's angle input
 };
+void PrintTo(const SourceCase& c, std::ostream* out) { *out << "range " << c.range << " bearing " << c.bearing; }
 
 class RadarSourcesTest : public HostTest, public ::testing::WithParamInterface<SourceCase> {};
 
@@ -52,6 +53,7 @@ struct DotCase {
     double range, bearing;
     std::optional<std::pair<double, double>> offset_px;   // from the centre of rotation; none: hidden
 };
+void PrintTo(const DotCase& c, std::ostream* out) { *out << "range " << c.range << " bearing " << c.bearing; }
 
 class RadarDotTest : public HostTest, public ::testing::WithParamInterface<DotCase> {};
 
@@ -115,19 +117,20 @@ TEST_F(HostTest, RadarFieldFillsItsWindowAndNothingElseIsDrawn) {
     ASSERT_EQ(image.width(), 131);
     ASSERT_EQ(image.height(), 131);
     constexpr std::uint32_t orange = 0xFFED8A4F;
-    int field = 0, other = 0;
+    int field = 0, gaps = 0, outside = 0;
     for (int y = 0; y < 131; ++y) {
         for (int x = 0; x < 131; ++x) {
             const std::uint32_t p = image.at(x, y);
             const double r = std::hypot(x - 65, y - 65);   // the window's disc, radius 50.5
-            if (r < 49) EXPECT_TRUE(p == orange || (p >> 24) == 255) << x << "," << y;
+            if (r < 49 && (p >> 24) != 255) ++gaps;
             if (p == orange) ++field;
-            // Outside the disc the face is black but for its one near-black pixel.
-            if (r > 51 && p != 0) ++other;
+            // Outside the disc the face is black: nothing is drawn.
+            if (r > 51 && p != 0) ++outside;
         }
     }
-    EXPECT_GT(field, 7500);   // most of the disc's 8000 pixels
-    EXPECT_EQ(other, 0);
+    EXPECT_EQ(gaps, 0);
+    EXPECT_GT(field, 7900);   // the disc's 8000 pixels but the target's
+    EXPECT_EQ(outside, 0);
 }
 
 }  // namespace

@@ -75,6 +75,7 @@ struct TapeCase {
     double x;
     int left;   // the image's left column on the face
 };
+void PrintTo(const TapeCase& c, std::ostream* out) { *out << "x " << c.x; }
 
 class TapeTest : public RenderTest, public ::testing::WithParamInterface<TapeCase> {};
 
@@ -99,6 +100,7 @@ struct DrumCase {
     double y;
     std::uint32_t upper, lower;   // the window's rows 2 to 6 and 7 to 11
 };
+void PrintTo(const DrumCase& c, std::ostream* out) { *out << "y " << c.y; }
 
 class DrumTest : public RenderTest, public ::testing::WithParamInterface<DrumCase> {};
 
@@ -122,6 +124,7 @@ struct IconCase {
     double index;
     std::uint32_t colour;
 };
+void PrintTo(const IconCase& c, std::ostream* out) { *out << "index " << c.index; }
 
 class IconTest : public RenderTest, public ::testing::WithParamInterface<IconCase> {};
 
