@@ -9,6 +9,15 @@ include(ExternalProject)
 set(GAUGE_WIN32_BINARY_DIR ${CMAKE_BINARY_DIR}/win32)
 get_property(gauge_module_records GLOBAL PROPERTY GAUGE_MODULE_RECORDS)
 
+# A module taken off the list leaves no .gau behind for scripts/demo to hand out.
+file(GLOB built_gau_files ${GAUGE_WIN32_BINARY_DIR}/gauges/*.gau)
+foreach(gau IN LISTS built_gau_files)
+  get_filename_component(built_name ${gau} NAME_WE)
+  if(NOT built_name IN_LIST GAUGE_MODULES)
+    file(REMOVE ${gau})
+  endif()
+endforeach()
+
 ExternalProject_Add(win32
   SOURCE_DIR ${CMAKE_SOURCE_DIR}
   BINARY_DIR ${GAUGE_WIN32_BINARY_DIR}
