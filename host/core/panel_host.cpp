@@ -1,5 +1,6 @@
 #include "panel_host.h"
 
+#include <cstdio>
 #include <cstring>
 #include <utility>
 
