@@ -1,0 +1,330 @@
+// paint: the library of instrument parts that every painter draws with.
+//
+// Every part draws with cairo on a cairo_t (a painter's canvas: `canvas.cr()`), anti-aliased,
+// in the canvas's pixel coordinates, and leaves the cairo state as it found it. Parts are lit
+// from the upper left: highlights on surfaces that face up and left, shadows on those that face
+// down and right, shadows cast towards the lower right. Parts that turn (needles, hubs on a
+// needle, cards, drums) carry no light of their own that would turn with them.
+//
+// Pixels and transparency: a pixel is the square [x, x+1) x [y, y+1); `pixel_centre(x, y)` is
+// where a calibration point or a pivot named by pixel lies. Pure black (0,0,0) is the colour
+// the host does not draw; parts paint near-black where they must show dark (`ink_black`). The
+// artwork generator keeps a pixel that is at least half covered, in its own colour, and drops
+// the rest: a part that may stand over nothing (a needle, a lamp on an icon) blends its
+// anti-aliased edges into an opaque edge colour instead of into transparency, so its edges stay
+// smooth after that cut.
+//
+// Parts, in the order of this file:
+//   geometry      Point, Rect, pixel_centre, polar, bearing_deg
+//   colours       Colour, mix, lighter/darker, the standard paints (dial_black, mark_white, ...)
+//   text          Font (PT Sans Narrow, PT Sans Caption, osifont, DejaVu), measure, text,
+//                 text_along (on a line at any angle), text_on_arc, legible_size_px
+//   cases         plate (flange or panel sheet), bezel, recess_shadow, screw
+//   dials         ArcScale / LineScale from a needle's NonlinearityPoint table; marks and
+//                 numerals placed from them, numerals kept clear of the needle at rest
+//   needles       needle (smooth taper, optional tail), hub (symmetric, or lit when it stands
+//                 still)
+//   moving parts  card (rotating card or drum: compass card, latitude drum), tape (horizontal
+//                 strip with ticks and labels), drum_strip (digit drum for a moving image),
+//                 drum_shade (the cylinder's shade over a drum window)
+//   controls      knob (fluted, optional pointer), switch_knob (bar knob at a bearing),
+//                 toggle_switch (up / centre / down, left / right), push_button, lamp
+//
+// paint/contact_sheet.cpp paints every part in every state into the build's
+// paint/contact_sheet.png (and contact_sheet_2x.png): look there before choosing.
+#pragma once
+
+#include <cairo.h>
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "framework/gauge.h"
+#include "host/core/needle_angle.h"
+
+namespace paint {
+
+// ---------------------------------------------------------------------------------------------
+// Geometry. Bearings are degrees clockwise from straight up on the screen (y grows downwards);
+// angles of text and lines are degrees clockwise from the +x axis, as cairo turns.
+
+struct Point {
+    double x = 0, y = 0;
+};
+
+struct Rect {
+    double x = 0, y = 0, width = 0, height = 0;
+    Point centre() const { return {x + width / 2, y + height / 2}; }
+};
+
+Point pixel_centre(double x, double y);
+Point pixel_centre(gauge::PixelPoint p);
+Point polar(Point centre, double bearing_deg, double radius);
+double bearing_deg(Point from, Point to);
+double distance(Point a, Point b);
+
+// ---------------------------------------------------------------------------------------------
+// Colours.
+
+struct Colour {
+    std::uint8_t r = 0, g = 0, b = 0;
+    auto operator<=>(const Colour&) const = default;
+};
+
+// `t` of the way from a to b.
+Colour mix(Colour a, Colour b, double t);
+Colour lighter(Colour c, double t);   // towards white
+Colour darker(Colour c, double t);    // towards black, never reaching pure black
+void set_source(cairo_t* cr, Colour c, double alpha = 1);
+
+inline constexpr Colour ink_black{12, 12, 13};      // the darkest paint that still shows
+inline constexpr Colour dial_black{20, 20, 22};     // a Soviet dial's matt black face
+inline constexpr Colour mark_white{238, 238, 230};  // marks and needles
+inline constexpr Colour letter_white{214, 214, 205};// captions, a little softer than marks
+inline constexpr Colour case_black{36, 36, 38};     // instrument case and flange
+inline constexpr Colour steel{150, 152, 152};       // turned bezels, screws
+inline constexpr Colour panel_green{66, 114, 118};  // the cockpit's blue-green panel sheet
+inline constexpr Colour lamp_red{232, 40, 32}, lamp_amber{255, 160, 20}, lamp_green{60, 220, 80},
+    lamp_blue{40, 90, 255}, lamp_white{240, 240, 232};
+
+// ---------------------------------------------------------------------------------------------
+// Text. Fonts come from fontconfig with Russian coverage required; a text with a character the
+// font lacks throws, naming the font file and the character. Outlines are unhinted, so the same
+// font files give the same pixels.
+
+struct Font {
+    std::string family = "PT Sans Narrow";
+    double size_px = 10;   // em size in canvas pixels
+    bool bold = true;
+    double width = 1;      // horizontal scale of the letters; below 1 narrows them
+};
+
+// The faces the dials use, by their job (size them with `legible_size_px`):
+//   numerals: PT Sans Narrow Bold, thick, plain and narrow enough for crowded dials;
+//   captions: PT Sans Caption Bold, the words on dials and panels, open at small sizes;
+//   drafting: osifont (ISO 3098 lettering), thin, for large captions and type labels.
+Font numeral_font(double size_px);
+Font caption_font(double size_px);
+Font drafting_font(double size_px);
+
+struct TextBox {
+    double width = 0, height = 0;   // of the ink
+};
+
+TextBox measure(cairo_t* cr, std::string_view text, const Font& font);
+// The em size that gives capitals (and numerals) at least `min_drawn_cap_px` pixels tall when
+// a bitmap `bitmap_px` wide is drawn `drawn_px` wide; at least `size_px` of the font as given.
+double legible_size_px(const Font& font, double bitmap_px, double drawn_px, double min_drawn_cap_px = 5.5);
+// Text centred on `centre` (the middle of its ink box), upright.
+void text(cairo_t* cr, std::string_view text, Point centre, const Font& font, Colour colour);
+// Text along a line through `centre` at `angle_deg` (clockwise from +x: 0 reads left to right,
+// -90 reads upwards), centred on it.
+void text_along(cairo_t* cr, std::string_view text, Point centre, double angle_deg, const Font& font,
+                Colour colour);
+// Letters stacked one above another down a vertical line, centred on `centre`.
+void text_stacked(cairo_t* cr, std::string_view text, Point centre, const Font& font, Colour colour,
+                  double line_gap_px = 1);
+
+enum class ArcReading {
+    clockwise_tops_out,        // text over the centre: reads clockwise, tops of letters outwards
+    anticlockwise_feet_out,    // text under the centre: reads left to right, feet outwards
+};
+// Text on a circle of `radius` round `centre`, the baseline on the circle, centred on `bearing_deg`.
+void text_on_arc(cairo_t* cr, std::string_view text, Point centre, double radius, double bearing_deg,
+                 const Font& font, Colour colour, ArcReading reading = ArcReading::clockwise_tops_out);
+
+// ---------------------------------------------------------------------------------------------
+// Cases.
+
+// A flat plate with rounded corners and a bevelled edge, catching the light on its upper and
+// left edges: an instrument's square flange, a panel sheet, a control box.
+void plate(cairo_t* cr, Rect area, double corner_radius, Colour colour, double bevel_px = 1.5);
+// A turned ring between two radii: its outer slope lit at the upper left, its inner slope at the
+// lower right, a dark lip where it meets the opening.
+void bezel(cairo_t* cr, Point centre, double outer_radius, double inner_radius, Colour metal = steel);
+// The bezel's shadow on the face below it: a soft crescent inside a round opening, deepest at
+// the upper left. Paint it on the face, after the face and before marks.
+void recess_shadow(cairo_t* cr, Point centre, double radius, double depth_px = 3, double strength = 0.6);
+// A slotted screw head in its countersink, the slot at `slot_bearing_deg`.
+void screw(cairo_t* cr, Point centre, double radius, double slot_bearing_deg = 45, Colour metal = steel);
+
+// ---------------------------------------------------------------------------------------------
+// Dials. A scale is made from the very table the needle uses, so that a needle at any value
+// points through the mark painted for that value: an ArcScale turns a value into the bearing
+// the host's needle takes (clockwise from entry to entry, tables in either order, several turns
+// accumulated); a LineScale turns a value into a point on the polyline through the table's
+// points (for scales drawn straight: tapes, strips, the marks a moving image passes).
+
+class ArcScale {
+public:
+    ArcScale(gauge::PixelPoint pivot, std::span<const gauge::NonlinearityPoint> table);
+    Point pivot() const { return pivot_; }
+    // The needle's direction for `value`, in [0, 360); ends as the host clamps them.
+    double bearing_deg(double value) const;
+    Point at(double value, double radius) const { return polar(pivot_, bearing_deg(value), radius); }
+
+private:
+    Point pivot_;
+    host::NeedleScale needle_;
+};
+
+class LineScale {
+public:
+    explicit LineScale(std::span<const gauge::NonlinearityPoint> table);
+    Point at(double value) const;
+    // The direction of the line at `value`, degrees clockwise from +x.
+    double direction_deg(double value) const;
+
+private:
+    std::vector<gauge::NonlinearityPoint> points_;   // ascending values
+};
+
+struct MarkStyle {
+    double outer_radius = 60;   // arc scales: where the mark ends outwards
+    double length = 6;
+    double width = 1.6;
+    Colour colour = mark_white;
+};
+
+// One mark per value along the needle's ray.
+void arc_marks(cairo_t* cr, const ArcScale& scale, std::span<const double> values, const MarkStyle& style);
+// Marks from `first` to `last` (inclusive) every `step`.
+void arc_marks_every(cairo_t* cr, const ArcScale& scale, double first, double last, double step,
+                     const MarkStyle& style);
+// Line scales: a mark across the line at each value, from `offset` to `offset + length` pixels
+// to the left of the line's direction (negative offsets: to the right).
+void line_marks(cairo_t* cr, const LineScale& scale, std::span<const double> values, double offset,
+                const MarkStyle& style);
+
+struct Numeral {
+    double value = 0;
+    std::string text;
+};
+
+// Where a needle at rest lies, so that numerals keep clear of it: from the pivot out to
+// `length` at the bearing of `value`, `half_width` either side.
+struct RestingNeedle {
+    double value = 0;
+    double length = 60;
+    double half_width = 3;
+};
+
+struct NumeralStyle {
+    Font font = numeral_font(9);
+    Colour colour = mark_white;
+    double inner_edge_radius = 50;   // upright numerals: the nearest ink keeps inside this radius
+    double gap_px = 1.5;             // least space between neighbours
+    std::optional<RestingNeedle> resting_needle;
+};
+
+// Where each numeral's ink centre goes: upright inside the marks on the ray of its value, moved
+// apart where neighbours would touch, and turned along the arc, away from the rest of the scale,
+// until the resting needle does not cover it.
+std::vector<Point> place_arc_numerals(cairo_t* cr, const ArcScale& scale, std::span<const Numeral> numerals,
+                                      const NumeralStyle& style);
+void arc_numerals(cairo_t* cr, const ArcScale& scale, std::span<const Numeral> numerals, const NumeralStyle& style);
+// Line scales: upright numerals centred `offset` pixels to the left of the line at each value.
+void line_numerals(cairo_t* cr, const LineScale& scale, std::span<const Numeral> numerals, double offset,
+                   const Font& font, Colour colour);
+
+// ---------------------------------------------------------------------------------------------
+// Needles. Drawn pointing along +x from the pivot, as the host expects them; the host turns the
+// image, so nothing in it may show a light direction.
+
+struct NeedleStyle {
+    double length = 60;           // pivot to tip
+    double base_width = 7;        // where the taper starts
+    double tip_width = 1.6;       // at the tip (0: pointed)
+    double taper_from = 12;       // distance from the pivot where the taper starts
+    double tail_length = 0;       // behind the pivot
+    double tail_width = 4;
+    Colour colour = mark_white;
+    Colour edge = ink_black;      // the opaque rim the anti-aliased edge blends into
+};
+
+void needle(cairo_t* cr, Point pivot, const NeedleStyle& style);
+
+enum class HubShading {
+    symmetric,   // on a needle image: shading the same in every direction, so it may turn
+    lit,         // standing still (painted on the face, or its own element): lit from the upper left
+};
+// A round hub: a domed cap with a ring at its rim and a dark centre screw.
+void hub(cairo_t* cr, Point centre, double radius, Colour colour, HubShading shading);
+
+// ---------------------------------------------------------------------------------------------
+// Moving parts.
+
+// A round card or drum face: ticks round the rim and labels inside them, upright towards the
+// rim (tops outwards). Value 0 at the top; values rise clockwise (a compass card) or
+// anticlockwise, `degrees_per_unit` apart.
+struct CardSpec {
+    Point centre;
+    double radius = 100;              // outer end of the ticks
+    double degrees_per_unit = 1;
+    bool clockwise = true;
+    double first = 0, last = 359;     // values ticked and labelled
+    double minor_step = 5, major_step = 10, label_step = 30;
+    double minor_length = 5, major_length = 9, tick_width = 1.4;
+    std::function<std::string(double)> label;   // text at each label step ("" for none)
+    Font font = numeral_font(18);
+    double label_gap = 2;             // between the ticks' inner ends and the labels' tops
+    Colour ink = mark_white;
+    std::optional<Colour> paper;      // fills the disc under the ticks when set
+};
+void card(cairo_t* cr, const CardSpec& spec);
+// The labels of a compass card every 30 degrees: С at 0, Ю at 180, tens of degrees elsewhere.
+std::string compass_label(double heading_deg);
+
+// A horizontal tape: `value_at_x0` lies at x = `x0`, `px_per_unit` further right per unit; ticks
+// hang from the top edge (and from the bottom if `both_edges`), labels under the major ticks.
+struct TapeSpec {
+    Rect area;
+    double x0 = 0, value_at_x0 = 0, px_per_unit = 1;
+    double minor_step = 2, major_step = 10, label_step = 30;
+    double minor_length = 5, major_length = 10, tick_width = 1.4;
+    bool both_edges = false;
+    std::function<std::string(double)> label;
+    Font font = numeral_font(16);
+    Colour ink = mark_white;
+    std::optional<Colour> paper;
+};
+void tape(cairo_t* cr, const TapeSpec& spec);
+
+// A digit drum's strip for a moving image: labels one under another, `pitch` pixels apart,
+// the first centred at `area.y + pitch / 2`, on the drum's paper.
+void drum_strip(cairo_t* cr, Rect area, std::span<const std::string> labels, double pitch, const Font& font,
+                Colour ink = mark_white, Colour paper = dial_black);
+// A cylinder's shade for a drum seen through a window: darkening towards the top and bottom
+// edges, a soft highlight just above the middle. Paint it over a drum, or on an overlay.
+void drum_shade(cairo_t* cr, Rect window, double strength = 0.7);
+
+// ---------------------------------------------------------------------------------------------
+// Controls.
+
+// A fluted knob seen from the front, lit from the upper left; with `pointer_bearing_deg`, a
+// white index line on its face.
+void knob(cairo_t* cr, Point centre, double radius, Colour body = case_black, int flutes = 24,
+          std::optional<double> pointer_bearing_deg = std::nullopt);
+// A round switch knob with a raised bar across it, its white end at `bearing_deg`.
+void switch_knob(cairo_t* cr, Point centre, double radius, double bearing_deg, Colour body = case_black);
+
+enum class TogglePosition { up, centre, down, left, right };
+// A bat-handle toggle switch from the front: hex nut on a round base, the lever leaning
+// towards `position` (at centre it points at the viewer). `size` is the base's diameter.
+void toggle_switch(cairo_t* cr, Point centre, double size, TogglePosition position, Colour metal = steel);
+
+// A push button with a rounded square cap, up or pressed, its cap lit from behind or dark;
+// `caption` (may be empty) is printed on the cap, glowing when lit.
+void push_button(cairo_t* cr, Rect area, Colour cap, bool pressed, bool lit, std::string_view caption = {},
+                 const Font& font = caption_font(8));
+
+// A signal lamp: a metal ring round a domed lens of `colour`, glowing when lit, dark tinted
+// glass when not.
+void lamp(cairo_t* cr, Point centre, double radius, Colour colour, bool lit);
+
+}  // namespace paint

@@ -1,0 +1,226 @@
+// The parts as painted and cut to 8-bit bitmaps: scales where the needle points, smooth needles,
+// hubs that may turn, lettering, cards the right way round, controls in their states.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <numbers>
+#include <stdexcept>
+
+#include "paint/paint.h"
+#include "tools/artgen/bitmap.h"
+
+namespace paint {
+namespace {
+
+artgen::IndexedImage painted(int w, int h, const std::function<void(cairo_t*)>& draw) {
+    artgen::Canvas canvas(w, h);
+    draw(canvas.cr());
+    return artgen::quantise(canvas, 8);
+}
+
+int brightness(artgen::Rgb c) { return (c.r + c.g + c.b) / 3; }
+bool hole(const artgen::IndexedImage& image, int x, int y) { return image.pixels[std::size_t(y) * image.width + x] == 0; }
+
+// The centre of the pixels brighter than `threshold`.
+Point bright_centroid(const artgen::IndexedImage& image, int threshold = 128) {
+    double sx = 0, sy = 0, n = 0;
+    for (int y = 0; y < image.height; ++y)
+        for (int x = 0; x < image.width; ++x)
+            if (!hole(image, x, y) && brightness(image.at(x, y)) > threshold) sx += x + 0.5, sy += y + 0.5, ++n;
+    return n > 0 ? Point{sx / n, sy / n} : Point{-1, -1};
+}
+
+gauge::NonlinearityPoint entry(int x, int y, double value) { return {x, y, value, {}}; }
+
+TEST(ArcScale, PointsWhereTheNeedleDoes) {
+    // A quarter-turn table, a descending table and a two-entry table that sweeps almost a full turn.
+    const gauge::NonlinearityPoint quarter[] = {entry(50, 10, 0), entry(90, 50, 10)};
+    const gauge::NonlinearityPoint descending[] = {entry(90, 50, 10), entry(50, 10, 0), entry(10, 50, -10)};
+    const double sweep_end = 360 - 8.7;
+    const gauge::NonlinearityPoint two[] = {
+        entry(50, 10, 0),
+        entry(int(std::lround(50 + 1000 * std::sin(sweep_end * std::numbers::pi / 180))),
+              int(std::lround(50 - 1000 * std::cos(sweep_end * std::numbers::pi / 180))), 97.5)};
+    const struct {
+        const char* name;
+        std::span<const gauge::NonlinearityPoint> table;
+        double value, bearing_deg;
+    } cases[] = {
+        {"first entry", quarter, 0, 0},
+        {"last entry", quarter, 10, 90},
+        {"halfway: 45 degrees clockwise", quarter, 5, 45},
+        {"beyond the end: at the end", quarter, 25, 90},
+        {"below the start: at the start", quarter, -3, 0},
+        {"descending table, rising clockwise", descending, 5, 45},
+        {"descending table, below zero", descending, -5, 315},
+        {"two entries, the long way round", two, 48.75, 175.65},
+    };
+    for (const auto& c : cases) {
+        const ArcScale scale({50, 50}, c.table);
+        EXPECT_NEAR(scale.bearing_deg(c.value), c.bearing_deg, 0.1) << c.name;
+    }
+}
+
+TEST(ArcScale, MarksLieOnTheNeedlesRayAndNumeralsClearTheResting) {
+    // 0 to 10 over 270 degrees from the lower left; marks at entries and between them.
+    std::vector<gauge::NonlinearityPoint> table;
+    for (int v = 0; v <= 10; ++v) {
+        const double b = (225 + 27.0 * v) * std::numbers::pi / 180;
+        table.push_back(entry(int(std::lround(60 + 50 * std::sin(b))), int(std::lround(60 - 50 * std::cos(b))), v));
+    }
+    const ArcScale scale({60, 60}, table);
+    const double values[] = {0, 2, 3.5, 7, 10};
+    const auto marks = painted(120, 120, [&](cairo_t* cr) { arc_marks(cr, scale, values, {.outer_radius = 55, .length = 8}); });
+    for (double v : values)
+        for (double off : {0.0, -4.0, 4.0}) {
+            const Point p = polar(scale.pivot(), scale.bearing_deg(v) + off, 51);
+            EXPECT_EQ(!hole(marks, int(p.x), int(p.y)), off == 0) << "value " << v << ", " << off << " degrees off";
+        }
+
+    // Upright numerals would stand on the resting needle's ray at 0: they keep clear of it.
+    const RestingNeedle resting{.value = 0, .length = 55, .half_width = 2.5};
+    std::vector<Numeral> numerals;
+    for (int v = 0; v <= 10; v += 2) numerals.push_back({double(v), std::to_string(v)});
+    const auto dial = painted(120, 120, [&](cairo_t* cr) {
+        arc_numerals(cr, scale, numerals, {.font = numeral_font(12), .inner_edge_radius = 45, .resting_needle = resting});
+    });
+    for (double r = 12; r <= resting.length; r += 0.5)
+        for (double side = -resting.half_width; side <= resting.half_width; side += 0.5) {
+            const Point p = polar(polar(scale.pivot(), scale.bearing_deg(0), r), scale.bearing_deg(0) + 90, side);
+            ASSERT_TRUE(hole(dial, int(p.x), int(p.y))) << "ink under the resting needle at radius " << r;
+        }
+    // ... while "0" still stands next to its mark.
+    const auto zero = painted(120, 120, [&](cairo_t* cr) {
+        arc_numerals(cr, scale, std::span(numerals).first(1),
+                     {.font = numeral_font(12), .inner_edge_radius = 45, .resting_needle = resting});
+    });
+    EXPECT_LT(distance(bright_centroid(zero), scale.at(0, 38)), 12);
+}
+
+TEST(Needle, TaperIsSmoothAndItsEdgesOpaque) {
+    const NeedleStyle style{.length = 60, .base_width = 7.2, .tip_width = 1.8, .taper_from = 15};
+    const auto image = painted(90, 50, [&](cairo_t* cr) { needle(cr, pixel_centre(25, 25), style); });
+    // The light in each column falls steadily along the taper: no steps of whole pixels.
+    auto column_light = [&](int x) {
+        int sum = 0;
+        for (int y = 0; y < image.height; ++y) sum += hole(image, x, y) ? 0 : brightness(image.at(x, y));
+        return sum;
+    };
+    for (int x = 25 + 17; x < 25 + 58; ++x) {
+        const int step = column_light(x) - column_light(x + 1);
+        EXPECT_GE(step, -20) << "column " << x;
+        EXPECT_LE(step, 110) << "column " << x;
+    }
+    // Across the needle every pixel shows: no holes cut into its anti-aliased edges.
+    for (int x = 26; x < 25 + 58; ++x) {
+        int first = -1, last = -1;
+        for (int y = 0; y < image.height; ++y)
+            if (!hole(image, x, y)) last = y, first = first < 0 ? y : first;
+        ASSERT_GE(first, 0) << "column " << x;
+        for (int y = first; y <= last; ++y) EXPECT_FALSE(hole(image, x, y)) << x << "," << y;
+    }
+}
+
+TEST(Hub, SymmetricShadingLooksTheSameTurnedLitShadingFacesTheLight) {
+    const Point c = pixel_centre(30, 30);
+    const auto symmetric = painted(61, 61, [&](cairo_t* cr) { hub(cr, c, 25, {130, 130, 128}, HubShading::symmetric); });
+    for (int y = 6; y < 55; ++y)
+        for (int x = 6; x < 55; ++x) {
+            // The same pixel turned a quarter and a half turn about the hub's centre pixel.
+            const int dx = x - 30, dy = y - 30;
+            if (dx * dx + dy * dy > 23 * 23) continue;   // the rim's edge pixels are cut either way
+            for (auto [tx, ty] : {std::pair{30 - dy, 30 + dx}, {30 - dx, 30 - dy}})
+                ASSERT_NEAR(brightness(symmetric.at(x, y)), brightness(symmetric.at(tx, ty)), 6) << x << "," << y;
+        }
+    const auto lit = painted(61, 61, [&](cairo_t* cr) { hub(cr, c, 25, {130, 130, 128}, HubShading::lit); });
+    EXPECT_GT(brightness(lit.at(23, 23)), brightness(lit.at(38, 38)) + 30);
+}
+
+TEST(Text, CyrillicAndLatinPaintAndAMissingGlyphOrFontIsNamed) {
+    for (const Font& f : {numeral_font(10), caption_font(10), drafting_font(10)}) {
+        const auto image = painted(80, 20, [&](cairo_t* cr) { text(cr, "ВЫСОТА km", {40, 10}, f, mark_white); });
+        EXPECT_GT(bright_centroid(image, 60).x, 0) << f.family;
+    }
+    artgen::Canvas canvas(10, 10);
+    try {
+        text(canvas.cr(), "a✈", {5, 5}, numeral_font(10), mark_white);
+        ADD_FAILURE() << "a glyph the font lacks was drawn";
+    } catch (const std::runtime_error& e) {
+        EXPECT_NE(std::string(e.what()).find("U+2708"), std::string::npos) << e.what();
+        EXPECT_NE(std::string(e.what()).find("PTN77F"), std::string::npos) << e.what();
+    }
+    EXPECT_THROW(text(canvas.cr(), "0", {5, 5}, Font{"No Such Face"}, mark_white), std::runtime_error);
+}
+
+TEST(Text, LegibleSizeKeepsNumeralsFiveAndAHalfPixelsTallWhenDrawnSmaller) {
+    // Oskavel: a 150-pixel bitmap drawn 100 wide.
+    for (const Font& base : {numeral_font(6), caption_font(6)}) {
+        Font f = base;
+        f.size_px = legible_size_px(base, 150, 100);
+        artgen::Canvas canvas(10, 10);
+        EXPECT_GE(measure(canvas.cr(), "0", f).height * 100 / 150, 5.4) << f.family;
+    }
+}
+
+TEST(Card, CompassCardHasNorthAtTheTopAndRisesClockwiseDrumAnticlockwise) {
+    const Point c{64, 64};
+    auto label_at = [&](double value, double degrees_per_unit, bool clockwise, const std::string& text) {
+        return bright_centroid(painted(128, 128, [&](cairo_t* cr) {
+            card(cr, {.centre = c, .radius = 60, .degrees_per_unit = degrees_per_unit, .clockwise = clockwise,
+                      .first = 0, .last = 90, .minor_step = 1000, .label_step = value > 0 ? value : 1000,
+                      .label = [&](double v) { return v == value ? text : std::string(); }});
+        }));
+    };
+    const Point north = label_at(0, 1, true, compass_label(0));
+    EXPECT_NEAR(north.x, c.x, 2);
+    EXPECT_LT(north.y, c.y - 30);
+    const Point thirty = label_at(30, 1, true, compass_label(30));
+    EXPECT_GT(thirty.x, c.x + 10);
+    EXPECT_LT(thirty.y, c.y - 20);
+    EXPECT_EQ(compass_label(180), "Ю");
+    EXPECT_EQ(compass_label(330), "33");
+    const Point ten = label_at(10, 3.5, false, "10");   // the latitude drum: 35 degrees anticlockwise
+    EXPECT_LT(ten.x, c.x - 15);
+    EXPECT_LT(ten.y, c.y - 20);
+}
+
+TEST(Controls, EachStateLooksItsPart) {
+    // The toggle's lever leans towards its position: what differs from the centre position lies
+    // on that side.
+    auto toggle = [](TogglePosition p) {
+        return painted(60, 60, [&](cairo_t* cr) { toggle_switch(cr, {30, 30}, 26, p); });
+    };
+    const auto centre = toggle(TogglePosition::centre);
+    const struct {
+        TogglePosition position;
+        double dx, dy;
+    } toggles[] = {{TogglePosition::up, 0, -1}, {TogglePosition::down, 0, 1}, {TogglePosition::left, -1, 0},
+                   {TogglePosition::right, 1, 0}};
+    for (const auto& t : toggles) {
+        const auto image = toggle(t.position);
+        double sx = 0, sy = 0, n = 0;
+        for (int y = 0; y < 60; ++y)
+            for (int x = 0; x < 60; ++x)
+                if (image.at(x, y) != centre.at(x, y)) sx += x + 0.5 - 30, sy += y + 0.5 - 30, ++n;
+        ASSERT_GT(n, 0);
+        EXPECT_GT((sx * t.dx + sy * t.dy) / n, 6) << int(t.position);
+        EXPECT_LT(std::abs(sx * t.dy - sy * t.dx) / n, 3) << int(t.position);
+    }
+    // The switch knob's white index points at its bearing.
+    const Point index = bright_centroid(painted(50, 50, [](cairo_t* cr) { switch_knob(cr, {25, 25}, 20, 90); }), 225);
+    EXPECT_GT(index.x, 32);
+    EXPECT_NEAR(index.y, 25, 2);
+    // Lamps and buttons: lit is brighter than dark.
+    for (Colour colour : {lamp_red, lamp_blue, lamp_amber}) {
+        const auto dark = painted(30, 30, [&](cairo_t* cr) { lamp(cr, {15, 15}, 14, colour, false); });
+        const auto lit = painted(30, 30, [&](cairo_t* cr) { lamp(cr, {15, 15}, 14, colour, true); });
+        EXPECT_GT(brightness(lit.at(16, 16)), brightness(dark.at(16, 16)) + 80);
+    }
+    const auto button_dark = painted(40, 30, [](cairo_t* cr) { push_button(cr, {0, 0, 40, 30}, lamp_amber, false, false); });
+    const auto button_lit = painted(40, 30, [](cairo_t* cr) { push_button(cr, {0, 0, 40, 30}, lamp_amber, false, true); });
+    EXPECT_GT(brightness(button_lit.at(20, 15)), brightness(button_dark.at(20, 15)) + 80);
+}
+
+}  // namespace
+}  // namespace paint
