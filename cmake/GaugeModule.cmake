@@ -1,28 +1,71 @@
 # add_gauge_module(NAME DIRECTORY dir OUTPUT_DIR dir)
-# Builds <dir>/<NAME>.cpp with the framework into <OUTPUT_DIR>/<NAME>.so, exporting only
-# Linkage and ImportTable, with its artwork embedded as the ELF section ".gauge_resources".
-#
-# The artwork: artgen paints what <dir>/resources.list names, with the painters of
-# <dir>/<NAME>_art.cpp, into ${CMAKE_BINARY_DIR}/art/<NAME>/ (the .bmp and .wav files,
-# resources.bin, resources.rc). The target gauge_<NAME> carries that folder in its property
-# GAUGE_ART_DIR; the target gauge_<NAME>_art paints it. The global property GAUGE_MODULE_RECORDS
-# lists every module as "NAME|DIRECTORY|OUTPUT_DIR relative to the build folder".
+# Everything of one module, found in its folder (modules/README.md):
+#   <dir>/*.cpp               built with the framework into <OUTPUT_DIR>/<NAME>.so, exporting
+#                             only Linkage and ImportTable, its artwork embedded as the ELF
+#                             section ".gauge_resources"
+#   <dir>/resources.manifest  read by artgen_manifest into the module's id header
+#                             <NAME>_resources.h and the registry of its painters
+#   <dir>/art/*.cpp           the painters, built with that registry into artgen_<NAME>, which
+#                             paints ${CMAKE_BINARY_DIR}/art/<NAME>/: the .bmp and .wav files,
+#                             resources.bin, resources.rc and resources.list
+#   <dir>/tests/*.cpp         <NAME>_tests, registered with ctest as <NAME>.*
+#   <dir>/scenarios/*.scn     run by panelview as the tests <NAME>.scenario.<file>
+#   <dir>/golden/*.png        the references of the module's golden-image tests
+# The target gauge_<NAME>_art makes the art folder (header included). The global property
+# GAUGE_MODULE_RECORDS lists every module as "NAME|DIRECTORY|OUTPUT_DIR relative to the build
+# folder", for the Win32 build and its checks.
 include_guard(GLOBAL)
 
 function(add_gauge_module name)
   cmake_parse_arguments(ARG "" "DIRECTORY;OUTPUT_DIR" "" ${ARGN})
   cmake_path(ABSOLUTE_PATH ARG_DIRECTORY NORMALIZE)
+  set(dir ${ARG_DIRECTORY})
   set(target gauge_${name})
-  set(painter ${ARG_DIRECTORY}/${name}_art.cpp)
-  set(list ${ARG_DIRECTORY}/resources.list)
-  foreach(required IN ITEMS ${painter} ${list})
-    if(NOT EXISTS ${required})
-      message(FATAL_ERROR "gauge module ${name} has no ${required}")
-    endif()
-  endforeach()
+  set(manifest ${dir}/resources.manifest)
+  file(GLOB sources CONFIGURE_DEPENDS ${dir}/*.cpp)
+  file(GLOB painters CONFIGURE_DEPENDS ${dir}/art/*.cpp)
+  file(GLOB tests CONFIGURE_DEPENDS ${dir}/tests/*.cpp)
+  file(GLOB scenarios CONFIGURE_DEPENDS ${dir}/scenarios/*.scn)
+  if(NOT EXISTS ${manifest})
+    message(FATAL_ERROR "gauge module ${name} has no ${manifest}")
+  endif()
+  if(NOT sources OR NOT painters)
+    message(FATAL_ERROR "gauge module ${name} needs its sources in ${dir} and its painters in ${dir}/art")
+  endif()
 
-  add_library(${target} MODULE ${ARG_DIRECTORY}/${name}.cpp ${CMAKE_SOURCE_DIR}/framework/module.cpp)
-  target_include_directories(${target} PRIVATE ${CMAKE_SOURCE_DIR})
+  # The manifest, first: the module's code includes the header made from it.
+  set(art_dir ${CMAKE_BINARY_DIR}/art/${name})
+  set(header ${art_dir}/${name}_resources.h)
+  set(registry ${art_dir}/${name}_art_registry.cpp)
+  cmake_path(RELATIVE_PATH manifest BASE_DIRECTORY ${CMAKE_SOURCE_DIR} OUTPUT_VARIABLE manifest_shown)
+  add_custom_command(
+    OUTPUT ${header} ${registry}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${art_dir}
+    COMMAND artgen_manifest --module ${name} --manifest ${manifest_shown}
+            --header ${header} --registry ${registry}
+    WORKING_DIRECTORY ${CMAKE_SOURCE_DIR}
+    DEPENDS artgen_manifest ${manifest}
+    COMMENT "Reading the manifest of ${name}"
+    VERBATIM)
+
+  add_library(${target}_painters OBJECT ${painters} ${registry})
+  target_link_libraries(${target}_painters PUBLIC artgen_core)
+  target_compile_options(${target}_painters PRIVATE -Wall -Wextra)
+  add_executable(artgen_${name} $<TARGET_OBJECTS:${target}_painters>)
+  target_link_libraries(artgen_${name} PRIVATE artgen_main)
+  set_target_properties(artgen_${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/modules/${name})
+  add_custom_command(
+    OUTPUT ${art_dir}/resources.bin ${art_dir}/resources.rc ${art_dir}/resources.list
+    COMMAND artgen_${name} --out ${art_dir}
+    WORKING_DIRECTORY ${CMAKE_SOURCE_DIR}
+    DEPENDS artgen_${name}
+    COMMENT "Painting the artwork of ${name}"
+    VERBATIM)
+  add_custom_target(${target}_art DEPENDS ${header} ${art_dir}/resources.bin ${art_dir}/resources.rc
+                                         ${art_dir}/resources.list)
+
+  add_library(${target} MODULE ${sources} ${header} ${CMAKE_SOURCE_DIR}/framework/module.cpp)
+  target_include_directories(${target} PRIVATE ${CMAKE_SOURCE_DIR} ${art_dir})
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wno-missing-field-initializers
                          -fno-exceptions -fno-rtti)
   set_target_properties(${target} PROPERTIES
@@ -30,16 +73,6 @@ function(add_gauge_module name)
     LIBRARY_OUTPUT_DIRECTORY ${ARG_OUTPUT_DIR}
     CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)
   target_link_options(${target} PRIVATE -Wl,--no-undefined)
-
-  set_property(GLOBAL APPEND PROPERTY GAUGE_ART_PAINTERS ${painter})
-  set(art_dir ${CMAKE_BINARY_DIR}/art/${name})
-  add_custom_command(
-    OUTPUT ${art_dir}/resources.bin ${art_dir}/resources.rc
-    COMMAND artgen --module ${name} --list ${list} --out ${art_dir}
-    DEPENDS artgen ${list}
-    COMMENT "Painting the artwork of ${name}"
-    VERBATIM)
-  add_custom_target(${target}_art DEPENDS ${art_dir}/resources.bin ${art_dir}/resources.rc)
   add_dependencies(${target} ${target}_art)
   # New artwork relinks the module, and every link embeds the directory afresh.
   set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${art_dir}/resources.bin)
@@ -49,24 +82,31 @@ function(add_gauge_module name)
     VERBATIM)
   set_target_properties(${target} PROPERTIES GAUGE_ART_DIR ${art_dir})
 
+  if(BUILD_TESTING AND tests)
+    # The module's tests drive the built module through the host, and may look at its painters.
+    add_executable(${name}_tests ${tests} ${header} $<TARGET_OBJECTS:${target}_painters>)
+    target_include_directories(${name}_tests PRIVATE ${art_dir})
+    target_link_libraries(${name}_tests PRIVATE gauge_test_support GTest::gtest_main)
+    target_compile_definitions(${name}_tests PRIVATE
+      GOLDEN_DIR="${dir}/golden" GOLDEN_OUTPUT_DIR="${CMAKE_BINARY_DIR}/golden-output/${name}")
+    set_target_properties(${name}_tests PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/modules/${name})
+    add_dependencies(${name}_tests ${target})
+    gtest_discover_tests(${name}_tests TEST_PREFIX ${name}. DISCOVERY_TIMEOUT 60)
+  endif()
+  if(BUILD_TESTING)
+    # A scenario checks itself with its expect lines; panelview exits 1 on a mismatch.
+    foreach(scenario IN LISTS scenarios)
+      get_filename_component(scenario_name ${scenario} NAME_WE)
+      add_test(NAME ${name}.scenario.${scenario_name}
+               COMMAND panelview run --gauges ${GAUGE_TEST_OUTPUT_DIR} ${scenario})
+    endforeach()
+  endif()
+
   # The Win32 build (cmake/Win32Build.cmake) makes <NAME>.gau of every module added here, from
-  # the same artwork, into the same folder below its own build folder.
+  # the same sources and artwork, into the same folder below its own build folder.
   cmake_path(RELATIVE_PATH ARG_OUTPUT_DIR BASE_DIRECTORY ${CMAKE_BINARY_DIR} OUTPUT_VARIABLE output_subdir)
   if(output_subdir MATCHES "^\\.\\.")
     message(FATAL_ERROR "gauge module ${name}: OUTPUT_DIR must lie inside the build folder")
   endif()
-  set_property(GLOBAL APPEND PROPERTY GAUGE_MODULE_RECORDS "${name}|${ARG_DIRECTORY}|${output_subdir}")
+  set_property(GLOBAL APPEND PROPERTY GAUGE_MODULE_RECORDS "${name}|${dir}|${output_subdir}")
 endfunction()
-
-# artgen already holds the painters under modules/; those of other directories (test modules)
-# join it here, once every add_gauge_module has run.
-function(_gauge_art_join_painters)
-  get_property(painters GLOBAL PROPERTY GAUGE_ART_PAINTERS)
-  get_target_property(sources artgen SOURCES)
-  list(REMOVE_DUPLICATES painters)
-  list(REMOVE_ITEM painters ${sources})
-  if(painters)
-    target_sources(artgen PRIVATE ${painters})
-  endif()
-endfunction()
-cmake_language(DEFER DIRECTORY ${CMAKE_SOURCE_DIR} CALL _gauge_art_join_painters)

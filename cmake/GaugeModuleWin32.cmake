@@ -1,8 +1,8 @@
 # add_gauge_module_win32("NAME|DIRECTORY|OUTPUT_SUBDIR")
-# In the Win32 build: <DIRECTORY>/<NAME>.cpp with the framework as <OUTPUT_SUBDIR>/<NAME>.gau,
+# In the Win32 build: every <DIRECTORY>/*.cpp with the framework as <OUTPUT_SUBDIR>/<NAME>.gau,
 # a 32-bit DLL exporting only Linkage and ImportTable and importing only KERNEL32.dll and
-# msvcrt.dll, with the artwork that the native build painted into
-# ${GAUGE_ART_ROOT}/<NAME>/ compiled in as Windows resources.
+# msvcrt.dll, with the artwork that the native build painted into ${GAUGE_ART_ROOT}/<NAME>/
+# compiled in as Windows resources, and the id header the native build made there.
 include_guard(GLOBAL)
 
 if(NOT GAUGE_ART_ROOT)
@@ -17,12 +17,12 @@ function(add_gauge_module_win32 record)
   set(target gau_${name})
   set(art_dir ${GAUGE_ART_ROOT}/${name})
   set(script ${art_dir}/resources.rc)
+  file(GLOB sources CONFIGURE_DEPENDS ${directory}/*.cpp)
 
-  add_library(${target} MODULE ${directory}/${name}.cpp ${CMAKE_SOURCE_DIR}/framework/module.cpp
-              ${script})
+  add_library(${target} MODULE ${sources} ${CMAKE_SOURCE_DIR}/framework/module.cpp ${script})
   # windres reads the .bmp and .wav files beside the script; resources.bin changes with any of them.
   set_source_files_properties(${script} PROPERTIES OBJECT_DEPENDS ${art_dir}/resources.bin)
-  target_include_directories(${target} PRIVATE ${CMAKE_SOURCE_DIR})
+  target_include_directories(${target} PRIVATE ${CMAKE_SOURCE_DIR} ${art_dir})
   target_compile_options(${target} PRIVATE
     $<$<COMPILE_LANGUAGE:CXX>:-Wall -Wextra -Wno-missing-field-initializers -fno-exceptions
                               -fno-rtti -fno-asynchronous-unwind-tables>)

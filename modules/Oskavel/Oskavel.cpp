@@ -2,6 +2,7 @@
 // slanted beam would measure it, and goes to full scale when the aircraft is inverted.
 #include <cmath>
 
+#include "Oskavel_resources.h"
 #include "Oskavel_scale.h"
 #include "framework/module.h"
 

@@ -16,9 +16,4 @@ inline constexpr gauge::NonlinearityPoint radio_height_scale[] = {
     {135, 87, 500, {}}, {131, 106, 600, {}},
 };
 
-// Bitmap resources.
-inline constexpr std::uint32_t case_bitmap = 4096;
-inline constexpr std::uint32_t dial_bitmap = 4352;
-inline constexpr std::uint32_t needle_bitmap = 4608;
-
 }  // namespace oskavel

@@ -1,6 +1,7 @@
 // Navigation radar display: a white target dot on an orange field behind a round window. The
 // dot's distance from the centre follows the target's range, and the whole picture turns
 // with its bearing.
+#include "Pelorix_resources.h"
 #include "framework/module.h"
 
 namespace pelorix {
@@ -25,8 +26,8 @@ double GAUGE_CALL radar_range_cb(ModuleVariable* range) {
 // clockwise for a positive bearing.
 double GAUGE_CALL radar_bearing_cb(ModuleVariable* bearing) { return bearing->value; }
 
-constexpr std::uint32_t face_bitmap = 4096;
-constexpr std::uint32_t texture_bitmap = 8192;   // its window is 8195, the texture's id + 3
+// A version-610 sprite's window is its texture's id + 3.
+static_assert(window_bitmap == texture_bitmap + 3);
 
 extern GaugeRecord radar;
 

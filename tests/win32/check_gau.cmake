@@ -2,8 +2,9 @@
 #       -DWORK_DIR=dir -P check_gau.cmake
 # Checks one .gau as the simulator will see it: a 32-bit DLL whose entry routine only reports
 # success, exporting exactly Linkage and ImportTable, importing only KERNEL32.dll and
-# msvcrt.dll, and holding every resource its module's resources.list names - bitmaps with the
-# listed size and depth - byte for byte as the native build's artwork, and nothing more.
+# msvcrt.dll, and holding every resource its module's manifest states - bitmaps with the
+# stated size and depth - byte for byte as the native build's artwork, and nothing more. LIST
+# is the resources.list that artgen derives from the manifest beside the artwork.
 # Resources are read with wrestool (icoutils), not with the windres that wrote them.
 cmake_minimum_required(VERSION 3.25)
 

@@ -194,41 +194,6 @@ void Canvas::text_on_circle(std::string_view text, Point centre, double radius, 
     }
 }
 
-Painter bitmap(std::uint32_t id, int width, int height, int bits, BitmapPainter paint) {
-    return {ResourceKind::bitmap, {id, {}}, width, height, bits, paint, nullptr};
-}
-
-Painter bitmap(std::string name, int width, int height, int bits, BitmapPainter paint) {
-    return {ResourceKind::bitmap, {0, std::move(name)}, width, height, bits, paint, nullptr};
-}
-
-Painter wave(std::uint32_t id, WavePainter paint) {
-    return {ResourceKind::wave, {id, {}}, 0, 0, 0, nullptr, paint};
-}
-
-Painter wave(std::string name, WavePainter paint) {
-    return {ResourceKind::wave, {0, std::move(name)}, 0, 0, 0, nullptr, paint};
-}
-
-namespace {
-std::vector<RegisteredModule>& registry() {
-    static std::vector<RegisteredModule> modules;
-    return modules;
-}
-}  // namespace
-
-ModuleArt::ModuleArt(std::string module, std::vector<Painter> painters) {
-    registry().push_back({std::move(module), std::move(painters)});
-}
-
-const std::vector<RegisteredModule>& registered_modules() { return registry(); }
-
-const RegisteredModule* find_module(std::string_view name) {
-    for (const RegisteredModule& m : registry())
-        if (m.name == name) return &m;
-    return nullptr;
-}
-
 }  // namespace artgen
 
 // fontconfig loses a few bytes while it parses its configuration; without this the leak

@@ -9,8 +9,9 @@
 //
 // A wave painter fills a Wave with PCM samples and, optionally, a loop.
 //
-// A module's painters are registered by one ModuleArt object at namespace scope in its
-// <Module>_art.cpp, with the size and depth each resource must have.
+// A module's painters are functions in namespace <module in lower case>::art, in the files of
+// modules/<Module>/art/; its resources.manifest names the painter of each resource, with the
+// size and depth it must have (tools/artgen/manifest.h).
 #pragma once
 
 #include <cairo.h>
@@ -114,31 +115,5 @@ struct ResourceKey {
     bool operator==(const ResourceKey&) const = default;
     std::string text() const { return name.empty() ? std::to_string(id) : name; }
 };
-
-struct Painter {
-    ResourceKind kind;
-    ResourceKey key;
-    int width = 0, height = 0, bits = 0;   // bitmaps only
-    BitmapPainter paint_bitmap = nullptr;
-    WavePainter paint_wave = nullptr;
-};
-
-Painter bitmap(std::uint32_t id, int width, int height, int bits, BitmapPainter paint);
-Painter bitmap(std::string name, int width, int height, int bits, BitmapPainter paint);
-Painter wave(std::uint32_t id, WavePainter paint);
-Painter wave(std::string name, WavePainter paint);
-
-// Registers a module's painters while the program starts.
-struct ModuleArt {
-    ModuleArt(std::string module, std::vector<Painter> painters);
-};
-
-struct RegisteredModule {
-    std::string name;
-    std::vector<Painter> painters;
-};
-
-const std::vector<RegisteredModule>& registered_modules();
-const RegisteredModule* find_module(std::string_view name);
 
 }  // namespace artgen

@@ -1,24 +1,21 @@
-// artgen: paints a module's resources as its resource list names them.
+// artgen: paints one module's resources as its manifest states them. Built once per module,
+// with the module's painters and the registry generated from its manifest (artgen_<Module>).
 //
-//   artgen --module NAME --list FILE [--out DIR] [--preview DIR [--preview-scale N]]
-//   artgen --modules
+//   artgen_<Module> [--out DIR] [--preview DIR [--preview-scale N]]
 //
 // --out writes each resource (<id>.bmp, <name>.bmp, <name>.wav), resources.bin (the native
-// resource directory) and resources.rc (for windres, run in DIR or with DIR as include dir).
+// resource directory), resources.rc (for windres, run in DIR or with DIR as include dir) and
+// resources.list (what the Win32 resource check looks for).
 // --preview writes <id>.png for each bitmap, pure black left transparent.
-#include <cairo.h>
-
 #include <cstdlib>
 #include <exception>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <optional>
-#include <sstream>
 #include <string>
 
-#include "tools/artgen/bitmap.h"
-#include "tools/artgen/resources.h"
+#include "tools/artgen/manifest.h"
 
 namespace fs = std::filesystem;
 using namespace artgen;
@@ -26,15 +23,12 @@ using namespace artgen;
 namespace {
 
 struct Options {
-    std::string module, list;
     std::optional<fs::path> out, preview;
     int preview_scale = 1;
-    bool list_modules = false;
 };
 
-int usage() {
-    std::cerr << "usage: artgen --module NAME --list FILE [--out DIR] [--preview DIR [--preview-scale N]]\n"
-                 "       artgen --modules\n";
+int usage(const char* program) {
+    std::cerr << "usage: " << program << " [--out DIR] [--preview DIR [--preview-scale N]]\n";
     return 2;
 }
 
@@ -44,78 +38,32 @@ void write_file(const fs::path& path, const void* data, std::size_t size) {
     if (!file.flush()) throw std::runtime_error("cannot write " + path.string());
 }
 
+void write_text(const fs::path& path, const std::string& text) { write_file(path, text.data(), text.size()); }
+
 int run(const Options& options) {
-    const RegisteredModule* module = find_module(options.module);
-    if (!module) {
-        std::string known;
-        for (const RegisteredModule& m : registered_modules()) known += (known.empty() ? "" : ", ") + m.name;
-        throw std::runtime_error("no painters for module " + options.module + " (artgen has: " + known + ")");
-    }
-    std::ifstream list_file(options.list, std::ios::binary);
-    if (!list_file) throw std::runtime_error("cannot read " + options.list);
-    std::stringstream list_text;
-    list_text << list_file.rdbuf();
-    const std::vector<ListedResource> listed = parse_resource_list(list_text.str(), options.list);
-
-    std::vector<const Painter*> painters;
-    for (const ListedResource& r : listed) {
-        const std::string where = options.list + ":" + std::to_string(r.line) + ": ";
-        const Painter* found = nullptr;
-        for (const Painter& p : module->painters)
-            if (p.kind == r.kind && p.key == r.key) found = &p;
-        if (!found) throw ListError(where + "module " + module->name + " has no painter for " + describe(r.kind, r.key));
-        if (r.kind == ResourceKind::bitmap &&
-            (found->width != r.width || found->height != r.height || found->bits != r.bits)) {
-            throw ListError(where + describe(r.kind, r.key) + " is listed " + std::to_string(r.width) + "x" +
-                            std::to_string(r.height) + " at " + std::to_string(r.bits) + " bits, its painter makes " +
-                            std::to_string(found->width) + "x" + std::to_string(found->height) + " at " +
-                            std::to_string(found->bits) + " bits");
-        }
-        painters.push_back(found);
-    }
-    for (const Painter& p : module->painters) {
-        bool named = false;
-        for (const ListedResource& r : listed) named = named || (p.kind == r.kind && p.key == r.key);
-        if (!named)
-            throw ListError(options.list + ": module " + module->name + " paints " + describe(p.kind, p.key) +
-                            ", which the list does not name");
-    }
-
+    const ModuleArt& art = module_art();
     if (options.out) fs::create_directories(*options.out);
     if (options.preview) fs::create_directories(*options.preview);
     std::vector<PackedResource> packed;
-    for (std::size_t i = 0; i < listed.size(); ++i) {
-        const ListedResource& r = listed[i];
-        const Painter& p = *painters[i];
+    for (const ManifestEntry& r : art.manifest().entries) {
         std::vector<std::uint8_t> file;
-        try {
-            if (r.kind == ResourceKind::bitmap) {
-                Canvas canvas(r.width, r.height);
-                p.paint_bitmap(canvas);
-                if (cairo_status(canvas.cr()) != CAIRO_STATUS_SUCCESS)
-                    throw std::runtime_error(std::string("cairo: ") + cairo_status_to_string(cairo_status(canvas.cr())));
-                const IndexedImage image = quantise(canvas, r.bits);
-                file = encode_bmp(image);
-                if (options.preview)
-                    write_png(image, (*options.preview / (r.key.text() + ".png")).c_str(), options.preview_scale);
-                packed.push_back({r.kind, r.key, {file.begin() + bmp_file_header_size, file.end()}});
-            } else {
-                Wave wave;
-                p.paint_wave(wave);
-                file = encode_wave(wave);
-                packed.push_back({r.kind, r.key, file});
-            }
-        } catch (const std::exception& e) {
-            throw std::runtime_error(options.list + ":" + std::to_string(r.line) + ": painting " +
-                                     describe(r.kind, r.key) + ": " + e.what());
+        if (r.kind == ResourceKind::bitmap) {
+            const IndexedImage image = art.paint_bitmap(r);
+            file = encode_bmp(image);
+            if (options.preview)
+                write_png(image, (*options.preview / (r.key.text() + ".png")).c_str(), options.preview_scale);
+            packed.push_back({r.kind, r.key, {file.begin() + bmp_file_header_size, file.end()}});
+        } else {
+            file = encode_wave(art.paint_sound(r));
+            packed.push_back({r.kind, r.key, file});
         }
         if (options.out) write_file(*options.out / file_name(r.kind, r.key), file.data(), file.size());
     }
     if (options.out) {
         const std::vector<std::uint8_t> directory = pack_directory(packed);
         write_file(*options.out / "resources.bin", directory.data(), directory.size());
-        const std::string script = resource_script(packed);
-        write_file(*options.out / "resources.rc", script.data(), script.size());
+        write_text(*options.out / "resources.rc", resource_script(packed));
+        write_text(*options.out / "resources.list", check_list(art.manifest()));
     }
     return 0;
 }
@@ -127,21 +75,12 @@ int main(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         const bool has_value = i + 1 < argc;
-        if (arg == "--modules") options.list_modules = true;
-        else if (arg == "--module" && has_value) options.module = argv[++i];
-        else if (arg == "--list" && has_value) options.list = argv[++i];
-        else if (arg == "--out" && has_value) options.out = argv[++i];
+        if (arg == "--out" && has_value) options.out = argv[++i];
         else if (arg == "--preview" && has_value) options.preview = argv[++i];
         else if (arg == "--preview-scale" && has_value) options.preview_scale = std::atoi(argv[++i]);
-        else return usage();
+        else return usage(argv[0]);
     }
-    if (options.list_modules) {
-        for (const RegisteredModule& m : registered_modules()) std::cout << m.name << "\n";
-        return 0;
-    }
-    if (options.module.empty() || options.list.empty() || (!options.out && !options.preview) ||
-        options.preview_scale < 1)
-        return usage();
+    if ((!options.out && !options.preview) || options.preview_scale < 1) return usage(argv[0]);
     try {
         return run(options);
     } catch (const std::exception& e) {

@@ -1,8 +1,6 @@
 #include "tools/artgen/resources.h"
 
 #include <algorithm>
-#include <cctype>
-#include <charconv>
 #include <cstring>
 
 #include "host/core/resource_directory.h"
@@ -11,27 +9,6 @@ namespace artgen {
 namespace {
 
 namespace dir = host::resources;
-
-bool parse_positive(std::string_view text, long limit, int& out) {
-    long value = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc() || end != text.data() + text.size() || value < 1 || value > limit) return false;
-    out = int(value);
-    return true;
-}
-
-bool is_identifier(std::string_view text) {
-    if (text.empty() || !(std::isalpha(static_cast<unsigned char>(text[0])) || text[0] == '_')) return false;
-    return std::all_of(text.begin(), text.end(),
-                       [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; });
-}
-
-// Windows compares resource names without regard to case.
-std::string folded(const ResourceKey& key) {
-    std::string s = key.text();
-    for (char& c : s) c = char(std::toupper(static_cast<unsigned char>(c)));
-    return s;
-}
 
 void put32(std::vector<std::uint8_t>& out, std::uint32_t v) {
     for (int k = 0; k < 4; ++k) out.push_back(std::uint8_t(v >> (8 * k)));
@@ -49,67 +26,8 @@ void set32(std::vector<std::uint8_t>& out, std::size_t at, std::uint32_t v) {
 
 }  // namespace
 
-std::vector<ListedResource> parse_resource_list(std::string_view text, const std::string& file_name) {
-    std::vector<ListedResource> out;
-    int line_number = 0;
-    while (!text.empty()) {
-        ++line_number;
-        const std::size_t end = std::min(text.find('\n'), text.size());
-        std::string_view line = text.substr(0, end);
-        text.remove_prefix(std::min(end + 1, text.size()));
-        line = line.substr(0, line.find('#'));
-
-        std::vector<std::string_view> words;
-        for (std::size_t i = 0; i < line.size();) {
-            if (std::isspace(static_cast<unsigned char>(line[i]))) {
-                ++i;
-                continue;
-            }
-            std::size_t j = i;
-            while (j < line.size() && !std::isspace(static_cast<unsigned char>(line[j]))) ++j;
-            words.push_back(line.substr(i, j - i));
-            i = j;
-        }
-        if (words.empty()) continue;
-        auto fail = [&](const std::string& what) {
-            throw ListError(file_name + ":" + std::to_string(line_number) + ": " + what);
-        };
-        if (words.size() != 5)
-            fail("expected <id-or-name> <kind> <width> <height> <bits>, got " + std::to_string(words.size()) + " words");
-
-        ListedResource r{ResourceKind::bitmap, {}, 0, 0, 0, line_number};
-        int id = 0;
-        if (std::isdigit(static_cast<unsigned char>(words[0][0]))) {
-            if (!parse_positive(words[0], 65535, id)) fail("resource id \"" + std::string(words[0]) + "\" is not 1 to 65535");
-            r.key.id = std::uint32_t(id);
-        } else if (is_identifier(words[0])) {
-            r.key.name = words[0];
-        } else {
-            fail("\"" + std::string(words[0]) + "\" is neither a decimal id nor a name");
-        }
-
-        if (words[1] == "bitmap") {
-            if (!parse_positive(words[2], 65535, r.width) || !parse_positive(words[3], 65535, r.height))
-                fail("a bitmap's width and height are whole numbers of pixels");
-            if (words[4] != "8" && words[4] != "4") fail("a bitmap has 8 or 4 bits per pixel, not " + std::string(words[4]));
-            r.bits = words[4][0] - '0';
-        } else if (words[1] == "wave") {
-            r.kind = ResourceKind::wave;
-            if (words[2] != "-" || words[3] != "-" || words[4] != "-") fail("a wave's width, height and bits are \"-\"");
-        } else {
-            fail("unknown kind \"" + std::string(words[1]) + "\" (bitmap or wave)");
-        }
-
-        for (const ListedResource& earlier : out)
-            if (earlier.kind == r.kind && folded(earlier.key) == folded(r.key))
-                fail(describe(r.kind, r.key) + " is listed twice (also on line " + std::to_string(earlier.line) + ")");
-        out.push_back(std::move(r));
-    }
-    return out;
-}
-
 std::string describe(ResourceKind kind, const ResourceKey& key) {
-    return (kind == ResourceKind::bitmap ? "bitmap " : "wave ") + key.text();
+    return (kind == ResourceKind::bitmap ? "bitmap " : "sound ") + key.text();
 }
 
 std::string file_name(ResourceKind kind, const ResourceKey& key) {

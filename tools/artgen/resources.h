@@ -1,10 +1,5 @@
-// A module's resource list, and the two forms its resources ship in: the native resource
-// directory (host/core/resource_directory.h) and a Windows resource script for windres.
-//
-// resources.list, one resource a line, '#' to the end of a line is a comment:
-//   <id-or-name> bitmap <width> <height> <bits>     bits 8 or 4
-//   <id-or-name> wave - - -
-// An id is decimal; a name is an identifier ([A-Za-z_][A-Za-z0-9_]*).
+// The two forms a module's resources ship in: the native resource directory
+// (host/core/resource_directory.h) and a Windows resource script for windres.
 #pragma once
 
 #include <cstdint>
@@ -17,19 +12,10 @@
 
 namespace artgen {
 
-struct ListedResource {
-    ResourceKind kind;
-    ResourceKey key;
-    int width = 0, height = 0, bits = 0;   // bitmaps only
-    int line = 0;
-};
-
 // "FILE:LINE: what is wrong", or "FILE: ..." when no one line is to blame.
 struct ListError : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
-
-std::vector<ListedResource> parse_resource_list(std::string_view text, const std::string& file_name);
 
 // "bitmap 4096", "wave NAME": how messages name a resource.
 std::string describe(ResourceKind kind, const ResourceKey& key);

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "Testbed_resources.h"
 #include "framework/module.h"
 
 namespace testbed {
@@ -31,7 +32,7 @@ constexpr FailureRecord quarter_failures[] = {
 constexpr FailureRecord no_failures[] = {{0, 0, 0}, {11, failure_action_hide, 0}};
 
 constexpr DrawElement needle_header(PixelPoint position, const FailureRecord* failures = nullptr) {
-    return {.kind = kind_needle, .resource_id = 101, .position = position, .origin = {5, 5},
+    return {.kind = kind_needle, .resource_id = needle_bitmap, .position = position, .origin = {5, 5},
             .gauge = &needles_gauge, .failures = failures, .image_flags = 0x3};
 }
 
@@ -54,7 +55,7 @@ constinit Needle slewing{.header = needle_header(pivot), .source = {.variable_id
 DrawElement* const needle_children[] = {&quarter.header, &sweep.header,    &turns.header,
                                         &reversed.header, &tableless.header, &slewing.header,
                                         nullptr};
-constinit StaticImage needles_face{.header = {.kind = kind_static_image, .resource_id = 100,
+constinit StaticImage needles_face{.header = {.kind = kind_static_image, .resource_id = needles_face_bitmap,
                                               .gauge = &needles_gauge,
                                               .children = needle_children, .image_flags = 0x3}};
 DrawElement* const needles_elements[] = {&needles_face.header, nullptr};
@@ -81,13 +82,13 @@ std::uint32_t GAUGE_CALL count_press(std::uint32_t, std::uint32_t) {
     return 1;
 }
 
-constinit Icon lamp{.header = {.kind = kind_icon, .resource_id = 210, .position = {10, 10},
+constinit Icon lamp{.header = {.kind = kind_icon, .resource_id = lamp_bitmap, .position = {10, 10},
                                .gauge = &controls_gauge, .image_flags = 0x3},
                     .source = {.variable_id = 2001}, .image_count = 2};
-constinit Icon hidden{.header = {.kind = kind_icon, .resource_id = 210, .position = {30, 10},
+constinit Icon hidden{.header = {.kind = kind_icon, .resource_id = lamp_bitmap, .position = {30, 10},
                                  .gauge = &controls_gauge, .image_flags = 0x3},
                       .source_callback = hidden_icon_callback, .image_count = 2};
-constinit Icon fixed{.header = {.kind = kind_icon, .resource_id = 220, .position = {50, 10},
+constinit Icon fixed{.header = {.kind = kind_icon, .resource_id = fixed_icon_bitmap, .position = {50, 10},
                                 .gauge = &controls_gauge, .image_flags = 0x3},
                      .image_count = 1};
 constinit TextString status{.header = {.kind = kind_string, .resource_id = no_resource,
@@ -129,7 +130,7 @@ constinit MouseArea controls_mouse[] = {
 
 DrawElement* const controls_children[] = {&lamp.header, &hidden.header, &fixed.header,
                                           &status.header, &overlong.header, nullptr};
-constinit StaticImage controls_face{.header = {.kind = kind_static_image, .resource_id = 200,
+constinit StaticImage controls_face{.header = {.kind = kind_static_image, .resource_id = controls_face_bitmap,
                                                .gauge = &controls_gauge,
                                                .children = controls_children, .image_flags = 0x3}};
 DrawElement* const controls_elements[] = {&controls_face.header, nullptr};
@@ -143,7 +144,7 @@ constinit GaugeRecord controls_gauge{.version = gauge_version_610, .name = "cont
 
 extern GaugeRecord quiet_gauge;
 constinit MouseArea quiet_mouse[] = GAUGE_EMPTY_MOUSE_LIST;
-constinit StaticImage quiet_face{.header = {.kind = kind_static_image, .resource_id = 200,
+constinit StaticImage quiet_face{.header = {.kind = kind_static_image, .resource_id = controls_face_bitmap,
                                             .gauge = &quiet_gauge, .image_flags = 0x3}};
 DrawElement* const quiet_elements[] = {&quiet_face.header, nullptr};
 using QuietRoutines = StandardRoutines<quiet_gauge, quiet_mouse>;
@@ -169,20 +170,20 @@ void GAUGE_CALL report_service(std::uint32_t, std::uint32_t service, std::uint32
     host()->send_key_event(79000, service);
 }
 
-constinit MovingImage drum{.header = {.kind = kind_moving_image, .resource_id = 310,
+constinit MovingImage drum{.header = {.kind = kind_moving_image, .resource_id = drum_bitmap,
                                       .position = {10, 10}, .gauge = &movers_gauge,
                                       .image_flags = 0x4003},
                            .x_source = {.variable_id = 3001}, .x_min = 0, .x_max = 360,
                            .y_source = {.variable_id = 3003}, .y_min = 0, .y_max = 9,
                            .y_element_callback = drum_y_callback};
-constinit Sprite card{.header = {.kind = kind_sprite, .resource_id = 320, .position = {40, 40},
+constinit Sprite card{.header = {.kind = kind_sprite, .resource_id = card_bitmap, .position = {40, 40},
                                  .origin = {56, 56}, .gauge = &movers_gauge, .image_flags = 0x4083},
                       .x_source = {.variable_id = 3004}, .x_callback = shift_callback, .x_scale = 0.5,
                       .y_source = {}, .y_scale = 1,
                       .angle_source = {.variable_id = 3005}, .angle_scale = -1,
                       .texture_scale_x = 2, .texture_scale_y = 2,
                       .angle_element_callback = card_angle_callback};
-constinit Icon flag{.header = {.kind = kind_icon, .resource_id = 330, .position = {90, 90},
+constinit Icon flag{.header = {.kind = kind_icon, .resource_id = flag_bitmap, .position = {90, 90},
                                .gauge = &movers_gauge, .image_flags = 0x7},
                     .source = {.variable_id = 3002}, .image_count = 2};
 
@@ -195,7 +196,7 @@ constinit MouseArea movers_mouse[] = {
 };
 
 DrawElement* const movers_children[] = {&drum.header, &card.header, &flag.header, nullptr};
-constinit StaticImage movers_face{.header = {.kind = kind_static_image, .resource_id = 300,
+constinit StaticImage movers_face{.header = {.kind = kind_static_image, .resource_id = movers_face_bitmap,
                                              .gauge = &movers_gauge,
                                              .children = movers_children, .image_flags = 0x4003}};
 DrawElement* const movers_elements[] = {&movers_face.header, nullptr};
@@ -212,7 +213,7 @@ extern GaugeRecord broken_gauge;
 constinit Icon ghost{.header = {.kind = kind_icon, .resource_id = 999, .gauge = &broken_gauge},
                      .image_count = 1};
 DrawElement* const broken_children[] = {&ghost.header, nullptr};
-constinit StaticImage broken_face{.header = {.kind = kind_static_image, .resource_id = 200,
+constinit StaticImage broken_face{.header = {.kind = kind_static_image, .resource_id = controls_face_bitmap,
                                              .gauge = &broken_gauge, .children = broken_children}};
 DrawElement* const broken_elements[] = {&broken_face.header, nullptr};
 using BrokenRoutines = StandardRoutines<broken_gauge>;
@@ -232,26 +233,26 @@ double GAUGE_CALL left_text_callback(ModuleVariable*);
 double GAUGE_CALL centred_text_callback(ModuleVariable*);
 double GAUGE_CALL right_text_callback(ModuleVariable*);
 
-// Texture 410 is 40 x 40 in four coloured quadrants; its window 413 is 16 x 16 with a black
-// 4 x 4 top left corner.
-constinit Sprite still_card{.header = {.kind = kind_sprite, .resource_id = 410, .position = {72, 30},
+// The texture is 40 x 40 in four coloured quadrants; its window 16 x 16 with a black 4 x 4 top
+// left corner.
+constinit Sprite still_card{.header = {.kind = kind_sprite, .resource_id = quadrants_bitmap, .position = {72, 30},
                                        .origin = {80, 38}, .gauge = &frames_gauge, .image_flags = 0x1},
                             .x_scale = 1, .y_scale = 1, .angle_scale = 1,
                             .texture_scale_x = 2, .texture_scale_y = 2};
 // A 20-pixel image, red then green halves, under a 40-pixel window.
-constinit MovingImage short_tape{.header = {.kind = kind_moving_image, .resource_id = 420,
+constinit MovingImage short_tape{.header = {.kind = kind_moving_image, .resource_id = short_tape_bitmap,
                                             .position = {10, 80}, .gauge = &frames_gauge,
                                             .image_flags = 0x1},
                                  .x_source = {.variable_id = 4001}, .x_min = 0, .x_max = 10,
                                  .y_min = 0, .y_max = 0};
 // Four 10-row bands, red, green, blue, yellow, under a 10 x 10 window.
-constinit MovingImage band_drum{.header = {.kind = kind_moving_image, .resource_id = 430,
+constinit MovingImage band_drum{.header = {.kind = kind_moving_image, .resource_id = band_drum_bitmap,
                                            .position = {50, 2}, .gauge = &frames_gauge,
                                            .image_flags = 0x1},
                                 .x_min = 0, .x_max = 0,
                                 .y_source = {.variable_id = 4002}, .y_min = 0, .y_max = 3};
-// Images 440 (red) and 443 (green).
-constinit Icon two_lamps{.header = {.kind = kind_icon, .resource_id = 440, .position = {30, 2},
+// Images 0 (red) and 1 (green).
+constinit Icon two_lamps{.header = {.kind = kind_icon, .resource_id = two_lamps_bitmap, .position = {30, 2},
                                     .gauge = &frames_gauge, .image_flags = 0x1},
                          .source = {.variable_id = 4003}, .image_count = 2};
 
@@ -283,7 +284,7 @@ double GAUGE_CALL right_text_callback(ModuleVariable*) {
 DrawElement* const frames_children[] = {&still_card.header, &short_tape.header, &band_drum.header,
                                         &two_lamps.header,  &left_label.header, &centred_label.header,
                                         &right_label.header, nullptr};
-constinit StaticImage frames_face{.header = {.kind = kind_static_image, .resource_id = 400,
+constinit StaticImage frames_face{.header = {.kind = kind_static_image, .resource_id = frames_face_bitmap,
                                              .gauge = &frames_gauge, .children = frames_children,
                                              .image_flags = 0x1}};
 DrawElement* const frames_elements[] = {&frames_face.header, nullptr};

@@ -9,51 +9,6 @@
 namespace artgen {
 namespace {
 
-TEST(ResourceList, ReadsIdsNamesWavesAndComments) {
-    const auto listed = parse_resource_list(
-        "# case and needle\n"
-        "4096 bitmap 150 150 8\n"
-        "\n"
-        "  NEEDLE_2\tbitmap 85 49 4   # named, 16 colours\n"
-        "Engine wave - - -\n",
-        "m/resources.list");
-    ASSERT_EQ(listed.size(), 3u);
-    EXPECT_EQ(listed[0].key, (ResourceKey{4096, ""}));
-    EXPECT_EQ(listed[0].line, 2);
-    EXPECT_EQ(listed[0].width, 150);
-    EXPECT_EQ(listed[1].key, (ResourceKey{0, "NEEDLE_2"}));
-    EXPECT_EQ(listed[1].bits, 4);
-    EXPECT_EQ(listed[1].line, 4);
-    EXPECT_EQ(listed[2].kind, ResourceKind::wave);
-    EXPECT_EQ(listed[2].key.name, "Engine");
-}
-
-TEST(ResourceList, NamesFileAndLineOfEachMistake) {
-    const struct {
-        const char* text;
-        const char* message;
-    } cases[] = {
-        {"4096 bitmap 150 150", "l:1: expected <id-or-name> <kind> <width> <height> <bits>, got 4 words"},
-        {"\n4096 bitmap 150 150 24", "l:2: a bitmap has 8 or 4 bits per pixel, not 24"},
-        {"4096 bitmap 0 150 8", "l:1: a bitmap's width and height are whole numbers of pixels"},
-        {"4096 bitmap 15x 150 8", "l:1: a bitmap's width and height are whole numbers of pixels"},
-        {"70000 bitmap 1 1 8", "l:1: resource id \"70000\" is not 1 to 65535"},
-        {"0 bitmap 1 1 8", "l:1: resource id \"0\" is not 1 to 65535"},
-        {"ab-c bitmap 1 1 8", "l:1: \"ab-c\" is neither a decimal id nor a name"},
-        {"BEEP wave 1 - -", "l:1: a wave's width, height and bits are \"-\""},
-        {"4096 icon 1 1 8", "l:1: unknown kind \"icon\" (bitmap or wave)"},
-        {"Beep wave - - -\n4096 bitmap 1 1 8\nBEEP wave - - -", "l:3: wave BEEP is listed twice (also on line 1)"},
-    };
-    for (const auto& c : cases) {
-        try {
-            parse_resource_list(c.text, "l");
-            ADD_FAILURE() << "accepted: " << c.text;
-        } catch (const ListError& e) {
-            EXPECT_STREQ(e.what(), c.message);
-        }
-    }
-}
-
 std::uint32_t u32(const std::vector<std::uint8_t>& b, std::size_t at) {
     EXPECT_LE(at + 4, b.size());
     std::uint32_t v = 0;

@@ -3,19 +3,18 @@
 
 #include "tools/artgen/art.h"
 
-namespace pelorix {
-namespace {
+namespace pelorix::art {
 
 using namespace artgen;
 
-// 4096: the face draws nothing; one near-black pixel keeps it from being empty.
+// The face draws nothing; one near-black pixel keeps it from being empty.
 void paint_face(Canvas& c) {
     cairo_rectangle(c.cr(), 65, 65, 1, 1);
     c.set_colour(near_black);
     cairo_fill(c.cr());
 }
 
-// 8192: the orange radar field with the white target dot, 13 pixels across, on the middle
+// The orange radar field with the white target dot, 13 pixels across, on the middle
 // pixel (127,127): pixels 121 to 133 both ways. Hard edges keep the two colours exact.
 void paint_texture(Canvas& c) {
     cairo_t* cr = c.cr();
@@ -29,7 +28,7 @@ void paint_texture(Canvas& c) {
     cairo_fill(cr);
 }
 
-// 8195: the window, a disc 101 pixels across in near-black with pure black corners, and faint
+// The window, a disc 101 pixels across in near-black with pure black corners, and faint
 // ticks every 10 pixels along both diameters, four each side of the centre.
 void paint_window(Canvas& c) {
     cairo_t* cr = c.cr();
@@ -48,12 +47,4 @@ void paint_window(Canvas& c) {
     cairo_fill(cr);
 }
 
-const ModuleArt art{"Pelorix",
-                    {
-                        bitmap(4096, 131, 131, 8, paint_face),
-                        bitmap(8192, 256, 256, 8, paint_texture),
-                        bitmap(8195, 101, 101, 8, paint_window),
-                    }};
-
-}  // namespace
-}  // namespace pelorix
+}  // namespace pelorix::art

@@ -5,12 +5,12 @@
 #include <cmath>
 
 #include "modules/Oskavel/Oskavel_scale.h"
-#include "tools/artgen/tests/painted.h"
+#include "painted.h"
 
 namespace artgen {
 namespace {
 
-IndexedImage paint(std::uint32_t id) { return painted("Oskavel", id); }
+constexpr std::uint32_t dial_bitmap = 4352, needle_bitmap = 4608;
 
 bool bright(Rgb c) { return c.r > 180 && c.g > 180 && c.b > 180; }
 
@@ -25,7 +25,7 @@ bool mark_on_ray(const IndexedImage& dial, double bearing, double from, double t
 }
 
 TEST(OskavelArt, DialHasAMarkOnTheRayOfEveryTablePointAndNoneBetween) {
-    const IndexedImage dial = paint(oskavel::dial_bitmap);
+    const IndexedImage dial = painted(dial_bitmap);
     const Point pivot = pixel_centre(oskavel::needle_pivot.x, oskavel::needle_pivot.y);
     const auto& table = oskavel::radio_height_scale;
     for (std::size_t i = 0; i < std::size(table); ++i) {
@@ -41,14 +41,14 @@ TEST(OskavelArt, DialHasAMarkOnTheRayOfEveryTablePointAndNoneBetween) {
 }
 
 TEST(OskavelArt, PureBlackOnlyWhereLowerElementsShow) {
-    const IndexedImage dial = paint(oskavel::dial_bitmap);
+    const IndexedImage dial = painted(dial_bitmap);
     EXPECT_EQ(dial.at(2, 2), transparent_black);      // outside the face: the case shows
     EXPECT_EQ(dial.at(75, 147), transparent_black);
     EXPECT_NE(dial.at(75, 90), transparent_black);    // the grey centre
     EXPECT_NE(dial.at(40, 75), transparent_black);    // black face, painted near-black
 
     // The needle points right along its pivot row to the right edge, over nothing but itself.
-    const IndexedImage needle = paint(oskavel::needle_bitmap);
+    const IndexedImage needle = painted(needle_bitmap);
     EXPECT_TRUE(bright(needle.at(84, 25)));
     EXPECT_TRUE(bright(needle.at(60, 25)));
     EXPECT_NE(needle.at(25, 25), transparent_black);

@@ -7,10 +7,11 @@
 #include "modules/Oskavel/Oskavel_scale.h"
 #include "tools/artgen/art.h"
 
-namespace oskavel {
-namespace {
+namespace oskavel::art {
 
 using namespace artgen;
+
+namespace {
 
 const Point pivot = pixel_centre(needle_pivot.x, needle_pivot.y);
 
@@ -64,7 +65,9 @@ void screw(Canvas& c, Point at, double slot_bearing) {
     cairo_stroke(cr);
 }
 
-// 4096: the case. A black square flange with rounded corners, screws in its corners, a
+}  // namespace
+
+// The case. A black square flange with rounded corners, screws in its corners, a
 // turned metal bezel round the dial opening, the type label on the bezel and the two knob
 // labels in the corners by their knobs.
 void paint_case(Canvas& c) {
@@ -104,6 +107,8 @@ void paint_case(Canvas& c) {
     c.text_on_circle("УСТ. 0", pivot, 85, 225, label, true);
 }
 
+namespace {
+
 struct Numeral {
     std::string text;
     Point centre;
@@ -140,7 +145,9 @@ std::vector<Numeral> place_numerals(Canvas& c, const Font& font) {
     return numerals;
 }
 
-// 4352: the dial. Pure black outside the face so that the bezel shows.
+}  // namespace
+
+// The dial. Pure black outside the face so that the bezel shows.
 void paint_dial(Canvas& c) {
     cairo_t* cr = c.cr();
     circle(cr, pivot, dial_radius);
@@ -175,7 +182,7 @@ void paint_dial(Canvas& c) {
     c.text("м", {pivot.x, 122.5}, {.size_px = 10, .bold = true});
 }
 
-// 4608: the needle, pointing right from its pivot (25,25) to its tip at the right edge, under
+// The needle, pointing right from its pivot (25,25) to its tip at the right edge, under
 // a round hub of radius 25.
 void paint_needle(Canvas& c) {
     cairo_t* cr = c.cr();
@@ -197,12 +204,4 @@ void paint_needle(Canvas& c) {
     cairo_fill(cr);
 }
 
-const ModuleArt art{"Oskavel",
-                    {
-                        bitmap(case_bitmap, 150, 150, 8, paint_case),
-                        bitmap(dial_bitmap, 150, 150, 8, paint_dial),
-                        bitmap(needle_bitmap, 85, 49, 8, paint_needle),
-                    }};
-
-}  // namespace
-}  // namespace oskavel
+}  // namespace oskavel::art

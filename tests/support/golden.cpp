@@ -7,11 +7,9 @@
 
 namespace {
 
-std::string reference_path(const std::string& name) { return std::string(GOLDEN_DIR) + "/" + name + ".png"; }
-
-std::string output_path(const std::string& name, const char* what) {
-    std::filesystem::create_directories(GOLDEN_OUTPUT_DIR);
-    return std::string(GOLDEN_OUTPUT_DIR) + "/" + name + "." + what + ".png";
+std::string output_path(const std::string& dir, const std::string& name, const char* what) {
+    std::filesystem::create_directories(dir);
+    return dir + "/" + name + "." + what + ".png";
 }
 
 bool updating() {
@@ -38,17 +36,18 @@ render::Rgba diff_picture(const render::Rgba& reference, const render::Rgba& act
 
 }  // namespace
 
-::testing::AssertionResult matches_golden(const render::Image& image, const std::string& name,
-                                          const GoldenTolerance& tolerance) {
+::testing::AssertionResult matches_golden_in(const std::string& reference_dir, const std::string& output_dir,
+                                             const render::Image& image, const std::string& name,
+                                             const GoldenTolerance& tolerance) {
     const render::Rgba actual = render::to_rgba(image);
-    const std::string reference_file = reference_path(name);
+    const std::string reference_file = reference_dir + "/" + name + ".png";
     std::string error;
     if (updating()) {
-        std::filesystem::create_directories(GOLDEN_DIR);
+        std::filesystem::create_directories(reference_dir);
         if (!render::write_png(actual, reference_file, error)) return ::testing::AssertionFailure() << error;
         return ::testing::AssertionSuccess() << "wrote " << reference_file;
     }
-    const std::string actual_file = output_path(name, "actual");
+    const std::string actual_file = output_path(output_dir, name, "actual");
     render::Rgba reference;
     if (!render::read_png(reference_file, reference, error)) {
         render::write_png(actual, actual_file, error);
@@ -70,7 +69,7 @@ render::Rgba diff_picture(const render::Rgba& reference, const render::Rgba& act
     }
     if (changed <= tolerance.max_changed_pixels && largest <= tolerance.max_channel_difference)
         return ::testing::AssertionSuccess();
-    const std::string diff_file = output_path(name, "diff");
+    const std::string diff_file = output_path(output_dir, name, "diff");
     render::write_png(actual, actual_file, error);
     render::write_png(diff_picture(reference, actual, tolerance.noise), diff_file, error);
     return ::testing::AssertionFailure()

@@ -1,0 +1,37 @@
+// The radar display as it looks: the target at the centre, at a range and bearing, pinned to
+// the edge, and hidden.
+#include <utility>
+#include <vector>
+
+#include "golden.h"
+#include "host/render/renderer.h"
+#include "host_fixture.h"
+
+namespace {
+
+struct GoldenCase {
+    const char* name;   // the reference golden/<name>.png
+    std::vector<std::pair<std::uint32_t, double>> variables;
+};
+
+void PrintTo(const GoldenCase& c, std::ostream* out) { *out << c.name; }
+
+class GoldenTest : public HostTest, public ::testing::WithParamInterface<GoldenCase> {};
+
+TEST_P(GoldenTest, LooksAsBefore) {
+    const GoldenCase& c = GetParam();
+    auto& gauge = create("g", "Pelorix", "Pelorix");
+    for (const auto& [id, value] : c.variables) panel_.set_variable(id, value);
+    update();
+    EXPECT_TRUE(matches_golden(render::render_gauge(gauge, {}), c.name));
+}
+
+// 35 range, 59 bearing.
+INSTANTIATE_TEST_SUITE_P(States, GoldenTest,
+                         ::testing::Values(GoldenCase{"centre", {{35, 0}}},
+                                           GoldenCase{"range_10_bearing_90", {{35, 10}, {59, 90}}},
+                                           GoldenCase{"edge_bearing_45", {{35, 1000}, {59, 45}}},
+                                           GoldenCase{"no_target", {{35, -1}}}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
