@@ -284,19 +284,22 @@ std::vector<Point> place_arc_numerals(cairo_t* cr, const ArcScale& scale, std::s
         p.centre = polar(pivot, bearing, style.inner_edge_radius - extent);
         placed.push_back(p);
     }
-    // Neighbours that would touch move apart along the line between them.
-    for (std::size_t i = 0; i + 1 < placed.size(); ++i) {
-        PlacedNumeral& a = placed[i];
-        PlacedNumeral& b = placed[i + 1];
-        const double d = distance(a.centre, b.centre);
-        if (d <= 0) continue;
-        const double ux = (b.centre.x - a.centre.x) / d, uy = (b.centre.y - a.centre.y) / d;
-        const double clear_x = std::abs(ux) > 1e-9 ? ((a.size.width + b.size.width) / 2 + style.gap_px) / std::abs(ux) : 1e9;
-        const double clear_y = std::abs(uy) > 1e-9 ? ((a.size.height + b.size.height) / 2 + style.gap_px) / std::abs(uy) : 1e9;
-        const double push = (std::min(clear_x, clear_y) - d) / 2;
-        if (push <= 0) continue;
-        a.centre = {a.centre.x - ux * push, a.centre.y - uy * push};
-        b.centre = {b.centre.x + ux * push, b.centre.y + uy * push};
+    // Neighbours that would touch move apart along the line between them, a few rounds so that
+    // a numeral pushed by one neighbour into the other is pushed back.
+    for (int round = 0; round < 12; ++round) {
+        for (std::size_t i = 0; i + 1 < placed.size(); ++i) {
+            PlacedNumeral& a = placed[i];
+            PlacedNumeral& b = placed[i + 1];
+            const double d = distance(a.centre, b.centre);
+            if (d <= 0) continue;
+            const double ux = (b.centre.x - a.centre.x) / d, uy = (b.centre.y - a.centre.y) / d;
+            const double clear_x = std::abs(ux) > 1e-9 ? ((a.size.width + b.size.width) / 2 + style.gap_px) / std::abs(ux) : 1e9;
+            const double clear_y = std::abs(uy) > 1e-9 ? ((a.size.height + b.size.height) / 2 + style.gap_px) / std::abs(uy) : 1e9;
+            const double push = (std::min(clear_x, clear_y) - d) / 2;
+            if (push <= 0) continue;
+            a.centre = {a.centre.x - ux * push, a.centre.y - uy * push};
+            b.centre = {b.centre.x + ux * push, b.centre.y + uy * push};
+        }
     }
     // A numeral under the resting needle turns about the pivot, away from the rest of the scale.
     if (style.resting_needle) {
@@ -385,19 +388,12 @@ void hub(cairo_t* cr, Point c, double r, Colour colour, HubShading shading) {
     add_stop(dome, 0, lighter(colour, lit ? 0.5 : 0.18));
     add_stop(dome, lit ? 0.55 : 0.5, lit ? colour : lighter(colour, 0.1));
     add_stop(dome, 0.8, darker(colour, 0.12));
-    add_stop(dome, 0.93, darker(colour, 0.4));
-    add_stop(dome, 1, darker(colour, 0.6));
+    add_stop(dome, 0.93, darker(colour, lit ? 0.4 : 0.3));
+    // A needle's hub is turned pixel by pixel: a rim far darker than what lies round it
+    // would show the steps.
+    add_stop(dome, 1, darker(colour, lit ? 0.6 : 0.35));
     set_pattern(cr, dome);
     cairo_fill(cr);
-    if (!lit && r > 6) {
-        // The turning marks of the cap: faint rings.
-        cairo_set_line_width(cr, 0.6);
-        for (double k : {0.35, 0.6}) {
-            circle_path(cr, c, r * k);
-            set_source(cr, darker(colour, 0.25), 0.5);
-            cairo_stroke(cr);
-        }
-    }
     // The centre screw.
     const double sr = std::max(1.2, r * 0.16);
     circle_path(cr, c, sr);
