@@ -1,207 +1,103 @@
-// The radio altimeter's artwork: a Soviet-pattern indicator, black face, white marks.
-#include <cmath>
-#include <numbers>
+// The radio altimeter's artwork: a Soviet-pattern indicator in a black case, matt black face,
+// white marks and lettering sized to read at the gauge's default width of 100 pixels.
 #include <string>
 #include <vector>
 
 #include "modules/Oskavel/Oskavel_scale.h"
+#include "paint/paint.h"
 #include "tools/artgen/art.h"
 
 namespace oskavel::art {
 
-using namespace artgen;
+using artgen::Canvas;
+using namespace paint;
 
 namespace {
 
-const Point pivot = pixel_centre(needle_pivot.x, needle_pivot.y);
+// The bitmaps are 150 pixels wide and the panel draws the gauge 100 wide.
+constexpr double bitmap_px = 150, drawn_px = 100;
 
-constexpr double dial_radius = 67;
+const ArcScale scale(needle_pivot, radio_height_scale);
+const Point pivot = scale.pivot();
+
+constexpr double face_radius = 64.5;    // the dial; the case's bezel shows beyond it
 constexpr double bezel_outer_radius = 74.5;
-constexpr double mark_outer_radius = 64.5;
-constexpr double numbered_mark_inner_radius = 55;
-constexpr double mark_inner_radius = 58.5;
+constexpr double mark_outer_radius = 63;
+constexpr double grey_centre_radius = 30;
+constexpr Colour bezel_black{64, 64, 68};
+constexpr Colour grey_centre{112, 112, 110};
+constexpr Colour hub_grey{138, 138, 136};
 
-constexpr Rgb face_black{14, 14, 15};
-constexpr Rgb paint_white{236, 236, 228};
-constexpr Rgb lettering{205, 205, 198};
+// The needle, pivot to tip: its tip reaches the marks.
+constexpr double needle_length = 59.5;
 
-bool numbered(double value_m) {
-    for (double v : {0, 20, 40, 60, 80, 100, 200, 300, 400, 600})
-        if (v == value_m) return true;
-    return false;
-}
-
-void circle(cairo_t* cr, Point c, double r) { cairo_arc(cr, c.x, c.y, r, 0, 2 * std::numbers::pi); }
-
-void radial_shade(cairo_t* cr, Point c, double r, Rgb light, Rgb dark) {
-    cairo_pattern_t* p = cairo_pattern_create_radial(c.x - r / 3, c.y - r / 3, 0, c.x, c.y, r);
-    cairo_pattern_add_color_stop_rgb(p, 0, light.r / 255.0, light.g / 255.0, light.b / 255.0);
-    cairo_pattern_add_color_stop_rgb(p, 1, dark.r / 255.0, dark.g / 255.0, dark.b / 255.0);
-    cairo_set_source(cr, p);
-    cairo_pattern_destroy(p);
-}
-
-void linear_shade(cairo_t* cr, Point from, Point to, Rgb a, Rgb b) {
-    cairo_pattern_t* p = cairo_pattern_create_linear(from.x, from.y, to.x, to.y);
-    cairo_pattern_add_color_stop_rgb(p, 0, a.r / 255.0, a.g / 255.0, a.b / 255.0);
-    cairo_pattern_add_color_stop_rgb(p, 1, b.r / 255.0, b.g / 255.0, b.b / 255.0);
-    cairo_set_source(cr, p);
-    cairo_pattern_destroy(p);
-}
-
-void screw(Canvas& c, Point at, double slot_bearing) {
-    cairo_t* cr = c.cr();
-    circle(cr, at, 4.6);
-    c.set_colour({8, 8, 8});
-    cairo_fill(cr);
-    circle(cr, at, 3.9);
-    radial_shade(cr, at, 3.9, {190, 190, 185}, {70, 70, 68});
-    cairo_fill(cr);
-    const Point a = polar(at, slot_bearing, 3.6), b = polar(at, slot_bearing + 180, 3.6);
-    cairo_move_to(cr, a.x, a.y);
-    cairo_line_to(cr, b.x, b.y);
-    cairo_set_line_width(cr, 1.2);
-    c.set_colour({30, 30, 30});
-    cairo_stroke(cr);
-}
+Font numerals() { return numeral_font(legible_size_px(numeral_font(9), bitmap_px, drawn_px, 5.5)); }
+Font captions() { return caption_font(legible_size_px(caption_font(7), bitmap_px, drawn_px, 5)); }
+Font small_labels() { return numeral_font(legible_size_px(numeral_font(7), bitmap_px, drawn_px, 5)); }
 
 }  // namespace
 
-// The case. A black square flange with rounded corners, screws in its corners, a
-// turned metal bezel round the dial opening, the type label on the bezel and the two knob
-// labels in the corners by their knobs.
+// 4096: the case. A black flange with a screw in each corner, a black-painted bezel carrying
+// the type label at its top, and the two knob labels in the corners by their knobs.
 void paint_case(Canvas& c) {
     cairo_t* cr = c.cr();
-    const double w = c.width(), h = c.height();
-
-    const double corner = 9;
-    cairo_new_sub_path(cr);
-    cairo_arc(cr, w - corner, corner, corner, -std::numbers::pi / 2, 0);
-    cairo_arc(cr, w - corner, h - corner, corner, 0, std::numbers::pi / 2);
-    cairo_arc(cr, corner, h - corner, corner, std::numbers::pi / 2, std::numbers::pi);
-    cairo_arc(cr, corner, corner, corner, std::numbers::pi, 3 * std::numbers::pi / 2);
-    cairo_close_path(cr);
-    linear_shade(cr, {0, 0}, {w, h}, {44, 44, 46}, {22, 22, 24});
-    cairo_fill(cr);
-
-    // Bezel: a bevel catching the light from the upper left outside, the reverse inside.
-    circle(cr, pivot, bezel_outer_radius);
-    linear_shade(cr, {20, 20}, {130, 130}, {150, 150, 148}, {34, 34, 34});
-    cairo_fill(cr);
-    circle(cr, pivot, bezel_outer_radius - 2);
-    linear_shade(cr, {20, 20}, {130, 130}, {58, 58, 58}, {92, 92, 90});
-    cairo_fill(cr);
-    circle(cr, pivot, dial_radius + 0.5);
-    c.set_colour({10, 10, 10});
-    cairo_fill(cr);
-
-    c.set_colour(lettering);
-    c.text_on_circle("РВ-УМ", pivot, bezel_outer_radius - 6.4, 0, {.size_px = 6.3, .bold = true, .width = 0.95});
-
-    for (const Point& at : {Point{8.5, 8.5}, Point{141.5, 8.5}, Point{8.5, 141.5}, Point{141.5, 141.5}})
-        screw(c, at, 30);
-
-    const Font label{.size_px = 6.4, .bold = true, .width = 0.9};
-    c.set_colour(lettering);
-    c.text_on_circle("КАЛИБР.", pivot, 80, 45, label);
-    c.text_on_circle("УСТ. 0", pivot, 85, 225, label, true);
+    plate(cr, {0, 0, double(c.width()), double(c.height())}, 9, case_black, 1.5);
+    for (const Point at : {Point{9.5, 9.5}, Point{140.5, 9.5}, Point{9.5, 140.5}, Point{140.5, 140.5}})
+        screw(cr, at, 4.2, 30);
+    bezel(cr, pivot, bezel_outer_radius, face_radius, bezel_black);
+    text_on_arc(cr, "РВ-УМ", pivot, face_radius + 1.6, 0, small_labels(), letter_white);
+    text_on_arc(cr, "КАЛИБР.", pivot, bezel_outer_radius + 3.5, 45, small_labels(), letter_white);
+    text_on_arc(cr, "УСТ. 0", pivot, bezel_outer_radius + 11, 225, small_labels(), letter_white,
+                ArcReading::anticlockwise_feet_out);
 }
 
-namespace {
-
-struct Numeral {
-    std::string text;
-    Point centre;
-    TextSize size;
-};
-
-// Numerals stand upright inside their marks, clear of the marks' inner ends; where two would
-// touch (80 and 100 at the top) they move apart along the line between them.
-std::vector<Numeral> place_numerals(Canvas& c, const Font& font) {
-    std::vector<Numeral> numerals;
-    for (const gauge::NonlinearityPoint& p : radio_height_scale) {
-        if (!numbered(p.value)) continue;
-        const double bearing = bearing_deg(pivot, pixel_centre(p.x, p.y));
-        Numeral n{std::to_string(static_cast<int>(p.value)), {}, {}};
-        n.size = c.measure(n.text, font);
-        const double a = bearing * std::numbers::pi / 180;
-        const double extent = std::abs(std::sin(a)) * n.size.width / 2 + std::abs(std::cos(a)) * n.size.height / 2;
-        n.centre = polar(pivot, bearing, numbered_mark_inner_radius - 2.5 - extent);
-        numerals.push_back(n);
-    }
-    constexpr double gap = 1.5;
-    for (std::size_t i = 0; i + 1 < numerals.size(); ++i) {
-        Numeral& a = numerals[i];
-        Numeral& b = numerals[i + 1];
-        const double d = distance(a.centre, b.centre);
-        const double ux = (b.centre.x - a.centre.x) / d, uy = (b.centre.y - a.centre.y) / d;
-        const double clear_x = std::abs(ux) > 1e-9 ? ((a.size.width + b.size.width) / 2 + gap) / std::abs(ux) : 1e9;
-        const double clear_y = std::abs(uy) > 1e-9 ? ((a.size.height + b.size.height) / 2 + gap) / std::abs(uy) : 1e9;
-        const double push = (std::min(clear_x, clear_y) - d) / 2;
-        if (push <= 0) continue;
-        a.centre = {a.centre.x - ux * push, a.centre.y - uy * push};
-        b.centre = {b.centre.x + ux * push, b.centre.y + uy * push};
-    }
-    return numerals;
-}
-
-}  // namespace
-
-// The dial. Pure black outside the face so that the bezel shows.
+// 4352: the dial. A mark on the needle's ray for every calibration point, numerals upright
+// inside them (the 0 beside the needle at rest rather than under it), the grey centre and the
+// captions in the open quarter at the bottom. Pure black outside the face, where the case shows.
 void paint_dial(Canvas& c) {
     cairo_t* cr = c.cr();
-    circle(cr, pivot, dial_radius);
-    c.set_colour(face_black);
+    cairo_arc(cr, pivot.x, pivot.y, face_radius, 0, 6.283185307179586);
+    set_source(cr, dial_black);
+    cairo_fill(cr);
+    recess_shadow(cr, pivot, face_radius, 3.5, 0.7);
+
+    // The grey centre, raised a little: lit at its upper left rim.
+    cairo_arc(cr, pivot.x, pivot.y, grey_centre_radius, 0, 6.283185307179586);
+    set_source(cr, darker(grey_centre, 0.35));
+    cairo_fill(cr);
+    cairo_arc(cr, pivot.x - 0.4, pivot.y - 0.4, grey_centre_radius - 1.2, 0, 6.283185307179586);
+    set_source(cr, lighter(grey_centre, 0.25));
+    cairo_fill(cr);
+    cairo_arc(cr, pivot.x, pivot.y, grey_centre_radius - 1.6, 0, 6.283185307179586);
+    set_source(cr, grey_centre);
     cairo_fill(cr);
 
-    circle(cr, pivot, 30);
-    c.set_colour({62, 62, 62});
-    cairo_fill(cr);
-    circle(cr, pivot, 29);
-    c.set_colour({104, 104, 102});
-    cairo_fill(cr);
-
-    // A mark on the ray through each calibration point, so that the needle at the point's
-    // value lies on it.
-    cairo_set_line_cap(cr, CAIRO_LINE_CAP_BUTT);
-    c.set_colour(paint_white);
+    std::vector<double> long_marks, short_marks;
+    std::vector<Numeral> numbered;
     for (const gauge::NonlinearityPoint& p : radio_height_scale) {
-        const double bearing = bearing_deg(pivot, pixel_centre(p.x, p.y));
-        const bool long_mark = numbered(p.value);
-        const Point inner = polar(pivot, bearing, long_mark ? numbered_mark_inner_radius : mark_inner_radius);
-        const Point outer = polar(pivot, bearing, mark_outer_radius);
-        cairo_move_to(cr, inner.x, inner.y);
-        cairo_line_to(cr, outer.x, outer.y);
-        cairo_set_line_width(cr, long_mark ? 2.4 : 1.7);
-        cairo_stroke(cr);
+        const bool with_numeral = p.value <= 100 ? int(p.value) % 20 == 0 : p.value != 150 && p.value != 250 && p.value != 500;
+        (with_numeral ? long_marks : short_marks).push_back(p.value);
+        if (with_numeral) numbered.push_back({p.value, std::to_string(int(p.value))});
     }
-    const Font numeral{.size_px = 9, .bold = true, .width = 0.8};
-    for (const Numeral& n : place_numerals(c, numeral)) c.text(n.text, n.centre, numeral);
+    arc_marks(cr, scale, short_marks, {.outer_radius = mark_outer_radius, .length = 6, .width = 1.8});
+    arc_marks(cr, scale, long_marks, {.outer_radius = mark_outer_radius, .length = 10, .width = 2.6});
+    arc_numerals(cr, scale, numbered,
+                 {.font = numerals(), .inner_edge_radius = mark_outer_radius - 12.5, .gap_px = 3,
+                  .resting_needle = RestingNeedle{.value = 0, .length = needle_length, .half_width = 3}});
 
-    c.text("ВЫСОТА", {pivot.x, 110}, {.size_px = 7.2, .bold = true, .width = 0.95});
-    c.text("м", {pivot.x, 122.5}, {.size_px = 10, .bold = true});
+    text(cr, "ВЫСОТА", {pivot.x, 114}, captions(), letter_white);
+    text(cr, "м", {pivot.x, 126}, numeral_font(numerals().size_px * 1.2), letter_white);
 }
 
-// The needle, pointing right from its pivot (25,25) to its tip at the right edge, under
-// a round hub of radius 25.
+// 4608: the needle, pointing right from its pivot (25,25) to the right edge, tapering evenly,
+// under a round grey hub whose shading is the same in every direction, as the hub turns with it.
 void paint_needle(Canvas& c) {
     cairo_t* cr = c.cr();
-    const Point hub = pixel_centre(25, 25);
-    cairo_move_to(cr, 40, hub.y - 3.6);
-    cairo_line_to(cr, c.width(), hub.y - 0.9);
-    cairo_line_to(cr, c.width(), hub.y + 0.9);
-    cairo_line_to(cr, 40, hub.y + 3.6);
-    cairo_close_path(cr);
-    c.set_colour(paint_white);
-    cairo_fill(cr);
-
-    // No dark rim: the host turns the hub pixel by pixel, and a rim would show the steps.
-    circle(cr, hub, 25);
-    radial_shade(cr, hub, 25, {158, 158, 156}, {84, 84, 84});
-    cairo_fill(cr);
-    circle(cr, hub, 5);
-    radial_shade(cr, hub, 5, {70, 70, 70}, {30, 30, 30});
-    cairo_fill(cr);
+    const Point hub_centre = pixel_centre(25, 25);
+    needle(cr, hub_centre, {.length = needle_length, .base_width = 6.4, .tip_width = 1.8, .taper_from = 22,
+                            .colour = mark_white, .edge = dial_black});
+    // Radius 24: round to its last pixel row in the 49-pixel-high image.
+    hub(cr, hub_centre, 24, hub_grey, HubShading::symmetric);
 }
 
 }  // namespace oskavel::art

@@ -1,6 +1,7 @@
 // The navigation radar display's artwork.
 #include <numbers>
 
+#include "paint/paint.h"
 #include "tools/artgen/art.h"
 
 namespace pelorix::art {
@@ -29,22 +30,24 @@ void paint_texture(Canvas& c) {
 }
 
 // The window, a disc 101 pixels across in near-black with pure black corners, and faint
-// ticks every 10 pixels along both diameters, four each side of the centre.
+// ticks every 10 pixels along both diameters, four each side of the centre: the scale of a
+// range ring, each tick one whole pixel column (or row) wide, 5 pixels long across its line.
 void paint_window(Canvas& c) {
     cairo_t* cr = c.cr();
     const Point centre = pixel_centre(50, 50);
+    // A hard edge: the window cuts the field exactly where it is painted.
+    cairo_save(cr);
     cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
     cairo_arc(cr, centre.x, centre.y, 50.5, 0, 2 * std::numbers::pi);
     c.set_colour(near_black);
     cairo_fill(cr);
-    c.set_colour({72, 72, 72});
-    for (int k = -4; k <= 4; ++k) {
-        if (k == 0) continue;
-        const int at = 50 + 10 * k;
-        cairo_rectangle(cr, at, 48, 1, 5);   // on the horizontal diameter
-        cairo_rectangle(cr, 48, at, 5, 1);   // on the vertical diameter
-    }
-    cairo_fill(cr);
+    cairo_restore(cr);
+    const gauge::NonlinearityPoint horizontal[] = {{10, 50, -40, {}}, {90, 50, 40, {}}};
+    const gauge::NonlinearityPoint vertical[] = {{50, 10, -40, {}}, {50, 90, 40, {}}};
+    const double ticks[] = {-40, -30, -20, -10, 10, 20, 30, 40};
+    const paint::MarkStyle faint{.length = 5, .width = 1, .colour = {72, 72, 72}};
+    paint::line_marks(cr, paint::LineScale(horizontal), ticks, -2.5, faint);
+    paint::line_marks(cr, paint::LineScale(vertical), ticks, -2.5, faint);
 }
 
 }  // namespace pelorix::art
