@@ -276,13 +276,20 @@ int main(int argc, char** argv) {
             int x, y;
         };
         std::vector<Placed> placed;
+        const Font caption_face{"DejaVu Sans", 8, false, 1};
+        cairo_surface_t* scratch = cairo_image_surface_create(CAIRO_FORMAT_A8, 1, 1);
+        cairo_t* measuring = cairo_create(scratch);
         int x = margin, y = margin, row_height = 0;
         for (const Cell& c : all) {
-            if (x + c.width > sheet_width - margin) x = margin, y += row_height + caption_height + margin, row_height = 0;
-            placed.push_back({&c, x, y});
-            x += std::max(c.width, 60) + margin;
+            // A slot as wide as the cell or its caption, the cell in its middle.
+            const int slot = std::max(c.width, int(measure(measuring, c.caption, caption_face).width) + 6);
+            if (x + slot > sheet_width - margin) x = margin, y += row_height + caption_height + margin, row_height = 0;
+            placed.push_back({&c, x + (slot - c.width) / 2, y});
+            x += slot + margin;
             row_height = std::max(row_height, c.height);
         }
+        cairo_destroy(measuring);
+        cairo_surface_destroy(scratch);
         const int sheet_height = y + row_height + caption_height + margin;
 
         cairo_surface_t* sheet = cairo_image_surface_create(CAIRO_FORMAT_RGB24, sheet_width, sheet_height);
@@ -297,7 +304,7 @@ int main(int argc, char** argv) {
             cairo_paint(cr);
             cairo_surface_destroy(cell);
             text(cr, p.cell->caption, {p.x + p.cell->width / 2.0, p.y + p.cell->height + 7.0},
-                 Font{"DejaVu Sans", 8, false, 1}, {220, 220, 220});
+                 caption_face, {220, 220, 220});
         }
         cairo_destroy(cr);
         if (cairo_surface_write_to_png(sheet, argv[1]) != CAIRO_STATUS_SUCCESS)

@@ -67,6 +67,7 @@ LoadedFont& load_font(const std::string& family, bool bold) {
     FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
     FcPatternAddInteger(pattern, FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
     FcPatternAddInteger(pattern, FC_SLANT, FC_SLANT_ROMAN);
+    FcPatternAddInteger(pattern, FC_WIDTH, FC_WIDTH_NORMAL);
     FcPatternAddString(pattern, FC_LANG, reinterpret_cast<const FcChar8*>("ru"));
     FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
     FcDefaultSubstitute(pattern);
@@ -79,9 +80,13 @@ LoadedFont& load_font(const std::string& family, bool bold) {
     font.pattern = match;
     FcChar8* file = nullptr;
     if (FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch) font.file = reinterpret_cast<const char*>(file);
+    // fontconfig falls back to any font rather than fail: a face must be the one asked for
+    // (under any of its family names), or the artwork would change with what is installed.
+    bool named = false;
     FcChar8* found_family = nullptr;
-    if (FcPatternGetString(match, FC_FAMILY, 0, &found_family) != FcResultMatch ||
-        FcStrCmpIgnoreCase(found_family, reinterpret_cast<const FcChar8*>(family.c_str())) != 0) {
+    for (int k = 0; !named && FcPatternGetString(match, FC_FAMILY, k, &found_family) == FcResultMatch; ++k)
+        named = FcStrCmpIgnoreCase(found_family, reinterpret_cast<const FcChar8*>(family.c_str())) == 0;
+    if (!named) {
         cache.fonts.erase(it);
         FcPatternDestroy(match);
         throw std::runtime_error("font \"" + family + "\" is not installed (scripts/install-deps installs the fonts)");

@@ -83,8 +83,6 @@ public:
                         const Font& font, bool feet_out = false);
 
 private:
-    void select(const Font& font, std::string_view text);
-
     int width_;
     int height_;
     cairo_surface_t* surface_;
