@@ -56,5 +56,43 @@ TEST(OskavelArt, PureBlackOnlyWhereLowerElementsShow) {
     EXPECT_EQ(needle.at(70, 40), transparent_black);
 }
 
+// On the ground the needle rests at 0 m: it covers no numeral, and the numerals read at the
+// gauge's default width of 100 pixels (at least 5 pixels tall there).
+TEST(OskavelArt, NumeralsClearOfTheRestingNeedleAndLegibleAtDefaultSize) {
+    const IndexedImage dial = painted(dial_bitmap);
+    const Point pivot = pixel_centre(oskavel::needle_pivot.x, oskavel::needle_pivot.y);
+    const double rest = bearing_deg(pivot, pixel_centre(oskavel::radio_height_scale[0].x, oskavel::radio_height_scale[0].y));
+    for (double r = 31; r < 52; r += 0.5)
+        for (double side = -3.5; side <= 3.5; side += 0.5) {
+            const Point p = polar(polar(pivot, rest, r), rest + 90, side);
+            ASSERT_FALSE(bright(dial.at(int(p.x), int(p.y)))) << "numeral ink under the resting needle at radius " << r;
+        }
+    // "80", straight above the pivot, inside its mark.
+    int top = 150, bottom = -1;
+    for (int y = 24; y < 46; ++y)
+        for (int x = 64; x < 87; ++x)
+            if (bright(dial.at(x, y))) top = std::min(top, y), bottom = std::max(bottom, y);
+    ASSERT_GE(bottom, top);
+    EXPECT_GE((bottom - top + 1) * 100.0 / 150, 5.0);
+}
+
+// The hub turns with the needle: its shading must look the same in every direction, or its
+// highlight would swing round against the light of the case.
+TEST(OskavelArt, NeedleHubShadingIsTheSameTurned) {
+    const IndexedImage needle = painted(needle_bitmap);
+    auto grey = [&](int x, int y) { const Rgb c = needle.at(x, y); return (c.r + c.g + c.b) / 3; };
+    int worst = 0, worst_dx = 0, worst_dy = 0;
+    for (int dy = -21; dy <= 21; ++dy)
+        for (int dx = -21; dx <= 0; ++dx) {
+            if (dx * dx + dy * dy > 21 * 21) continue;
+            // A quarter turn and a half turn about the hub's centre pixel (25,25).
+            for (int turned : {grey(25 - dy, 25 + dx), grey(25 - dx, 25 - dy)}) {
+                const int d = std::abs(grey(25 + dx, 25 + dy) - turned);
+                if (d > worst) worst = d, worst_dx = dx, worst_dy = dy;
+            }
+        }
+    EXPECT_LE(worst, 8) << "at " << worst_dx << "," << worst_dy << " from the hub's centre";
+}
+
 }  // namespace
 }  // namespace artgen
