@@ -1,5 +1,6 @@
 // Paints every part of the library in every state, each in a bitmap of its own put through the
-// artwork generator's 8-bit quantiser (so it looks as a module's bitmap will), onto one sheet.
+// artwork generator's quantiser as a module's bitmap would be (8 bits; a few again at 4 bits),
+// onto one sheet.
 //
 //   paint_contact_sheet OUT.png [OUT_2X.png]
 //
@@ -24,6 +25,7 @@ struct Cell {
     std::string caption;
     int width, height;
     std::function<void(cairo_t*, double w, double h)> draw;
+    int bits = 8;   // the depth the cell is cut to
 };
 
 // A scale of 0 to 10 over 270 degrees, from the lower left round the top, one table point per
@@ -94,6 +96,13 @@ std::vector<Cell> cells() {
     auto add = [&](std::string caption, int w, int h, std::function<void(cairo_t*, double, double)> draw) {
         out.push_back({std::move(caption), w, h, std::move(draw)});
     };
+    // The same part cut to 16 colours, as a 4-bit bitmap would be.
+    auto at_4_bits = [&] {
+        Cell copy = out.back();
+        copy.caption += ", 4-bit";
+        copy.bits = 4;
+        out.push_back(std::move(copy));
+    };
 
     // Cases.
     add("plate + screws", 110, 110, [](cairo_t* cr, double w, double h) {
@@ -101,6 +110,7 @@ std::vector<Cell> cells() {
         for (Point p : {Point{12, 12}, Point{w - 12, 12}, Point{12, h - 12}, Point{w - 12, h - 12}}) screw(cr, p, 4, 45);
         bezel(cr, {w / 2, h / 2}, 42, 35);
     });
+    at_4_bits();
     add("panel sheet", 110, 110, [](cairo_t* cr, double w, double h) {
         plate(cr, {0, 0, w, h}, 0, panel_green, 2);
         screw(cr, {10, 10}, 3.6, 30);
@@ -241,6 +251,7 @@ std::vector<Cell> cells() {
             x += 38;
         }
     });
+    at_4_bits();
     return out;
 }
 
@@ -299,7 +310,7 @@ int main(int argc, char** argv) {
         for (const Placed& p : placed) {
             artgen::Canvas canvas(p.cell->width, p.cell->height);
             p.cell->draw(canvas.cr(), p.cell->width, p.cell->height);
-            cairo_surface_t* cell = as_surface(artgen::quantise(canvas, 8));
+            cairo_surface_t* cell = as_surface(artgen::quantise(canvas, p.cell->bits));
             cairo_set_source_surface(cr, cell, p.x, p.y);
             cairo_paint(cr);
             cairo_surface_destroy(cell);
