@@ -1,0 +1,12 @@
+// The module's gauge records, in the order the Linkage lists them.
+#pragma once
+
+#include "framework/module.h"
+
+namespace brenholt {
+
+extern gauge::GaugeRecord gmk;        // "GMK"
+extern gauge::GaugeRecord gmk_ext;    // "GMK_Ext"
+extern gauge::GaugeRecord pult_gmk;   // "PultGMK"
+
+}  // namespace brenholt

@@ -1,0 +1,105 @@
+// The compass module on a panel: the host variables it reads, its gauges' elements and mouse
+// areas by name, and readings of the card, the tape and the course index.
+#pragma once
+
+#include <cmath>
+#include <cstdint>
+
+#include "host_fixture.h"
+
+namespace brenholt_test {
+
+// Host variables.
+inline constexpr std::uint32_t tick_var = 1;
+inline constexpr std::uint32_t clock_s_var = 5;
+inline constexpr std::uint32_t latitude_m_var = 71;
+inline constexpr std::uint32_t magnetic_heading_var = 81;
+inline constexpr std::uint32_t gyro_heading_var = 86;
+inline constexpr std::uint32_t supply_363_var = 363;
+inline constexpr std::uint32_t supply_364_var = 364;
+inline constexpr std::uint32_t supply_753_var = 753;
+
+// 30 degrees north at 111130 m a degree: the latitude the panel's start setting compensates.
+inline constexpr double latitude_30_north_m = 30 * 111130.0;
+
+// Elements, numbered in drawing order from the background.
+namespace gmk_element {
+inline constexpr int card = 2, course_index = 5, bearing_needle = 6;
+}
+namespace tape_element {
+inline constexpr int heading_tape = 2, course_tape = 3;
+}
+namespace pult_element {
+inline constexpr int drum = 2, hemisphere = 5, test = 6, mode = 7, course = 8, lamp = 9;
+}
+
+struct ClickPoint {
+    std::int32_t x, y;
+};
+
+// Points inside each mouse area, clear of the overlaps.
+namespace gmk_click {
+inline constexpr ClickPoint window{75, 75}, knob_down{5, 135}, knob_up{25, 135};
+}
+namespace pult_click {
+inline constexpr ClickPoint latitude_up{160, 97}, latitude_down{110, 97}, hemisphere{58, 28},
+    test_zero{35, 125}, test_300{85, 125}, mode{222, 30}, course_left{200, 125},
+    course_right{250, 125};
+}
+
+// a - b as a turn between -180 and 180.
+inline double turn_deg(double a, double b) { return std::remainder(a - b, 360.0); }
+
+class CompassTest : public HostTest {
+protected:
+    CompassTest() {
+        supply(true);
+        panel_.set_variable(latitude_m_var, latitude_30_north_m);
+    }
+
+    host::GaugeInstance& create_gmk() { return *(gmk_ = &create("gmk", "Brenholt", "GMK")); }
+    host::GaugeInstance& create_tape() { return *(tape_ = &create("tape", "Brenholt", "GMK_Ext")); }
+    host::GaugeInstance& create_pult() { return *(pult_ = &create("pult", "Brenholt", "PultGMK")); }
+
+    void supply(bool on) {
+        panel_.set_variable(supply_363_var, on ? 27 : 0);
+        panel_.set_variable(supply_364_var, 0);
+        panel_.set_variable(supply_753_var, 1);
+    }
+
+    // Both headings of the host, as when the aircraft flies without deviation.
+    void fly(double heading_deg) {
+        panel_.set_variable(magnetic_heading_var, heading_deg);
+        panel_.set_variable(gyro_heading_var, heading_deg);
+    }
+
+    double tick() const { return panel_.variable(tick_var); }
+
+    void click(host::GaugeInstance& gauge, ClickPoint at, std::uint32_t repeats = 0) {
+        EXPECT_TRUE(panel_.click(gauge, at.x, at.y, repeats)) << "no area at " << at.x << "," << at.y;
+    }
+
+    // The heading at the top of the card.
+    double card_deg() const { return element(*gmk_, gmk_element::card).angle; }
+    // Where the course index points on the card: its pointing end is at the left of the image,
+    // so it points opposite the image's +x axis.
+    double course_index_on_card_deg() const {
+        const double pointing_deg = element(*gmk_, gmk_element::course_index).needle_angle_deg + 180;
+        return std::fmod(pointing_deg + card_deg() + 720, 360);
+    }
+    // Heading under the lubber of GMK_Ext: the tape's x input, 0..360 for 1100 - 200 pixels.
+    double tape_deg() const { return element(*tape_, tape_element::heading_tape).x; }
+    // The course triangles stand at x 100 and 1000 of their tape; the lubber over x 100 of the
+    // 200-pixel window. Returns the triangle's offset right of the lubber, -450..450 pixels.
+    double course_triangle_px() const {
+        const double shift_px = element(*tape_, tape_element::course_tape).x / 360 * 900;
+        return std::remainder(-shift_px, 900.0);
+    }
+    int icon(host::GaugeInstance& gauge, int number) const { return element(gauge, number).icon_index; }
+
+    host::GaugeInstance* gmk_ = nullptr;
+    host::GaugeInstance* tape_ = nullptr;
+    host::GaugeInstance* pult_ = nullptr;
+};
+
+}  // namespace brenholt_test
