@@ -1,0 +1,242 @@
+// The gyromagnetic compass indicator GMK and its tape repeater GMK_Ext: a black Soviet-pattern
+// dial with a turning card, and a horizontal heading tape under a lubber.
+#include <cmath>
+#include <string>
+
+#include "paint/paint.h"
+#include "shapes.h"
+#include "tools/artgen/art.h"
+
+namespace brenholt::art {
+
+using artgen::Canvas;
+using namespace paint;
+
+namespace {
+
+// GMK: everything turns about the centre of pixel (75, 75), where the host puts the card's
+// centre and the needles' pivots.
+const Point dial_centre = pixel_centre(75, 75);
+constexpr double card_window_radius = 63;   // the card shows inside this
+constexpr double bezel_inner_radius = 67;
+constexpr double bezel_outer_radius = 71;
+constexpr double centre_disc_radius = 27;
+// The course knob at the lower left, under its two mouse areas (0..32, 120..150).
+const Point knob_centre{16, 135};
+constexpr double knob_radius = 13;
+
+// The card texture is 256 pixels drawn 150 wide: 1.71 texture pixels per dial pixel.
+constexpr double card_scale = 1.71;
+
+// A triangle pointing at `tip` from `length` further out along `bearing_deg`, `base` wide.
+void index_triangle(cairo_t* cr, Point centre, double bearing_deg, double tip_radius, double length,
+                    double base, Colour colour) {
+    const Point tip = polar(centre, bearing_deg, tip_radius);
+    const Point back = polar(centre, bearing_deg, tip_radius + length);
+    const double across = (bearing_deg + 90) * M_PI / 180;
+    const double dx = std::sin(across) * base / 2, dy = -std::cos(across) * base / 2;
+    cairo_new_path(cr);
+    cairo_move_to(cr, tip.x, tip.y);
+    cairo_line_to(cr, back.x + dx, back.y + dy);
+    cairo_line_to(cr, back.x - dx, back.y - dy);
+    cairo_close_path(cr);
+    set_source(cr, colour);
+    cairo_fill(cr);
+}
+
+}  // namespace
+
+// 9280: the square case with three screws and the course knob at the lower left; a black dial
+// with fixed white marks every 45 degrees round the card.
+void paint_gmk_face(Canvas& c) {
+    cairo_t* cr = c.cr();
+    plate(cr, {0, 0, 150, 150}, 8, case_black);
+    for (Point p : {Point{10, 10}, Point{140, 10}, Point{140, 140}}) screw(cr, p, 4.2, 40);
+    fill_circle(cr, dial_centre, bezel_outer_radius, dial_black);
+    for (int k = 0; k < 8; ++k)
+        index_triangle(cr, dial_centre, 45.0 * k, card_window_radius + 0.5, 3.5, 3.5, mark_white);
+    knob(cr, knob_centre, knob_radius, case_black, 18);
+}
+
+// 9285: the card, north up and numbers rising clockwise: С, 3, 6 ... 33, with Ю at 180.
+void paint_gmk_card(Canvas& c) {
+    card(c.cr(), {.centre = {128, 128},
+                  .radius = card_window_radius * card_scale - 2,
+                  .minor_step = 5,
+                  .major_step = 10,
+                  .label_step = 30,
+                  .minor_length = 9,
+                  .major_length = 16,
+                  .tick_width = 2.6,
+                  .label = compass_label,
+                  .font = numeral_font(30),
+                  .label_gap = 4,
+                  .paper = dial_black});
+}
+
+// 9286: where the card shows.
+void paint_gmk_card_window(Canvas& c) { fill_circle(c.cr(), dial_centre, card_window_radius, ink_black); }
+
+// 9312: the bezel over the card's edge and the black disc in its middle.
+void paint_gmk_bezel(Canvas& c) {
+    cairo_t* cr = c.cr();
+    bezel(cr, dial_centre, bezel_outer_radius, bezel_inner_radius, {72, 72, 74});
+    fill_circle(cr, dial_centre, centre_disc_radius, ink_black);
+    cairo_new_path(cr);
+    cairo_arc(cr, dial_centre.x, dial_centre.y, centre_disc_radius - 0.7, 0, 2 * M_PI);
+    set_source(cr, {58, 58, 60});
+    cairo_set_line_width(cr, 1.4);
+    cairo_stroke(cr);
+}
+
+// 9317: the fixed lubber at the top and the marks at the quarters, over the card's rim.
+void paint_gmk_index_marks(Canvas& c) {
+    cairo_t* cr = c.cr();
+    index_triangle(cr, dial_centre, 0, card_window_radius - 13, 13, 9, mark_white);
+    for (double bearing : {90.0, 180.0, 270.0})
+        index_triangle(cr, dial_centre, bearing, card_window_radius - 7, 7, 6, mark_white);
+}
+
+// 9333: the course index, a wide bar from its pivot (55, 9) to the white tip at its left end.
+void paint_gmk_course_index(Canvas& c) {
+    cairo_t* cr = c.cr();
+    const Point pivot = pixel_centre(55, 9);
+    const Colour bar{212, 160, 52};
+    cairo_new_path(cr);
+    cairo_rectangle(cr, 12, pivot.y - 4, 82, 8);
+    set_source(cr, darker(bar, 0.45));
+    cairo_fill(cr);
+    cairo_rectangle(cr, 12.8, pivot.y - 3.2, 80.4, 6.4);
+    set_source(cr, bar);
+    cairo_fill(cr);
+    // The tip: a white arrowhead pointing left.
+    cairo_move_to(cr, 0.5, pivot.y);
+    cairo_line_to(cr, 14, pivot.y - 6.5);
+    cairo_line_to(cr, 14, pivot.y + 6.5);
+    cairo_close_path(cr);
+    set_source(cr, mark_white);
+    cairo_fill(cr);
+    // The hole round the pivot, where the bearing needle's hub shows through.
+    fill_circle(cr, pivot, 5.5, darker(bar, 0.45));
+    fill_circle(cr, pivot, 4.2, ink_black);
+}
+
+// 9360: the direction-finder needle, hub (54, 7): a white arrow at the right, a thin tail.
+void paint_gmk_bearing_needle(Canvas& c) {
+    cairo_t* cr = c.cr();
+    const Point pivot = pixel_centre(54, 7);
+    needle(cr, pivot, {.length = 53, .base_width = 4, .tip_width = 0, .taper_from = 38, .tail_length = 52,
+                       .tail_width = 1.8});
+    // The arrowhead.
+    cairo_move_to(cr, 107.5, pivot.y);
+    cairo_line_to(cr, 92, pivot.y - 6.5);
+    cairo_line_to(cr, 92, pivot.y + 6.5);
+    cairo_close_path(cr);
+    set_source(cr, mark_white);
+    cairo_fill(cr);
+    hub(cr, pivot, 5, {150, 150, 148}, HubShading::symmetric);
+}
+
+// ---------------------------------------------------------------------------------------------
+// GMK_Ext: the tapes sit with their bottom edge on the window's, rows 25 to 79 of the gauge.
+// The heading scale shows through rows 26 to 61, the course triangles through 63 to 77.
+
+namespace {
+
+constexpr double tape_top = 25;   // where row 0 of a tape lies on the gauge
+const Rect heading_window{8, 26, 184, 36};
+const Rect course_window{8, 63, 184, 15};
+constexpr double lubber_x = 100;   // over x 100 of a tape at heading 0
+
+}  // namespace
+
+// 13312: the dark back of the repeater (4 bits).
+void paint_tape_face(Canvas& c) { plate(c.cr(), {0, 0, 200, 80}, 6, case_black, 0); }
+
+// 13317: 2.5 pixels a degree, ticks every 2 degrees, labels every 30 degrees from 33 at
+// x 25; С at x 100 and x 1000, so that 0 to 360 slides 900 pixels.
+void paint_heading_tape(Canvas& c) {
+    tape(c.cr(), {.area = {0, 0, 1100, 55},
+                  .x0 = lubber_x,
+                  .value_at_x0 = 0,
+                  .px_per_unit = 2.5,
+                  .minor_step = 2,
+                  .major_step = 10,
+                  .label_step = 30,
+                  .minor_length = 6,
+                  .major_length = 11,
+                  .tick_width = 1.5,
+                  .label = compass_label,
+                  .font = numeral_font(19),
+                  .paper = dial_black});
+}
+
+void paint_heading_tape_window(Canvas& c) {
+    cairo_rectangle(c.cr(), heading_window.x, heading_window.y, heading_window.width, heading_window.height);
+    set_source(c.cr(), ink_black);
+    cairo_fill(c.cr());
+}
+
+// 13333: the course triangles, pointing up at the scale, 900 pixels (360 degrees) apart.
+void paint_course_tape(Canvas& c) {
+    cairo_t* cr = c.cr();
+    cairo_rectangle(cr, 0, 0, 1100, 55);
+    set_source(cr, {28, 28, 30});
+    cairo_fill(cr);
+    const double tip_y = course_window.y - tape_top + 1;
+    for (double x : {100.0, 1000.0}) {
+        cairo_move_to(cr, x, tip_y);
+        cairo_line_to(cr, x + 8, tip_y + 12);
+        cairo_line_to(cr, x - 8, tip_y + 12);
+        cairo_close_path(cr);
+        set_source(cr, mark_white);
+        cairo_fill(cr);
+    }
+}
+
+void paint_course_tape_window(Canvas& c) {
+    cairo_rectangle(c.cr(), course_window.x, course_window.y, course_window.width, course_window.height);
+    set_source(c.cr(), ink_black);
+    cairo_fill(c.cr());
+}
+
+namespace {
+
+void lubber_path(cairo_t* cr) {
+    cairo_move_to(cr, lubber_x, heading_window.y + 9);
+    cairo_line_to(cr, lubber_x + 7, heading_window.y - 4);
+    cairo_line_to(cr, lubber_x - 7, heading_window.y - 4);
+    cairo_close_path(cr);
+}
+
+}  // namespace
+
+// 13349: the cover, its two windows cut out, with the fixed lubber at the top centre.
+void paint_tape_cover(Canvas& c) {
+    cairo_t* cr = c.cr();
+    plate(cr, {0, 0, 200, 80}, 6, case_black);
+    for (Point p : {Point{7, 8}, Point{193, 8}}) screw(cr, p, 3.2, 30);
+    for (const Rect& w : {heading_window, course_window}) {
+        cairo_rectangle(cr, w.x - 1.5, w.y - 1.5, w.width + 3, w.height + 3);
+        set_source(cr, {18, 18, 19});
+        cairo_fill(cr);
+        cairo_rectangle(cr, w.x, w.y, w.width, w.height);
+        c.fill_transparent();
+    }
+    text(cr, "ГМК", {40, 12}, caption_font(10), letter_white);
+    lubber_path(cr);
+    set_source(cr, mark_white);
+    cairo_fill(cr);
+}
+
+// 13360: the light on the lubber's upper left edge.
+void paint_tape_lubber_highlight(Canvas& c) {
+    cairo_t* cr = c.cr();
+    cairo_move_to(cr, lubber_x - 5.5, heading_window.y - 3);
+    cairo_line_to(cr, lubber_x - 0.5, heading_window.y + 6);
+    set_source(cr, {255, 255, 250});
+    cairo_set_line_width(cr, 1.2);
+    cairo_stroke(cr);
+}
+
+}  // namespace brenholt::art
