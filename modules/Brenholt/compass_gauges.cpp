@@ -4,7 +4,7 @@
 #include "compass_state.h"
 #include "direction_finder.h"
 #include "gauges.h"
-#include "resource_ids.h"
+#include "Brenholt_resources.h"
 
 namespace brenholt {
 namespace {

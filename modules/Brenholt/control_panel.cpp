@@ -3,7 +3,7 @@
 // compass state; the compass gauge's system update acts on it.
 #include "compass_state.h"
 #include "gauges.h"
-#include "resource_ids.h"
+#include "Brenholt_resources.h"
 
 namespace brenholt {
 namespace {

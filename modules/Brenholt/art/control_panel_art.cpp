@@ -75,12 +75,12 @@ void paint_latitude_drum(Canvas& c) {
                   .minor_step = 1,
                   .major_step = 5,
                   .label_step = 10,
-                  .minor_length = 7,
-                  .major_length = 12,
+                  .minor_length = 5,
+                  .major_length = 9,
                   .tick_width = 2,
                   .label = [](double v) { return std::to_string(int(v)); },
-                  .font = numeral_font(22),
-                  .label_gap = 3,
+                  .font = numeral_font(29),
+                  .label_gap = 2,
                   .paper = dial_black});
 }
 

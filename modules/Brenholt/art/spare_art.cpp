@@ -68,7 +68,6 @@ void paint_gyro_hum(Wave& w) {
                                    0.12 * std::sin(4 * M_PI * base_hz * t) +
                                    0.05 * std::sin(6 * M_PI * base_hz * t)));
     }
-    w.bits = 8;
 }
 
 // 10672: 0.66 s of a servo spinning up, then running on at 612.5 Hz (36 samples a period) through
@@ -83,7 +82,6 @@ void paint_servo_whir(Wave& w) {
         phase += 2 * M_PI * hz / rate_hz;
         w.samples.push_back(sample((0.15 + 0.2 * spin) * std::sin(phase) + 0.06 * std::sin(3 * phase)));
     }
-    w.bits = 8;
 }
 
 // 10677: 0.06 s: a switch's click.
@@ -93,7 +91,6 @@ void paint_switch_click(Wave& w) {
         const double t = i / rate_hz;
         w.samples.push_back(sample(0.8 * std::exp(-t * 180) * std::sin(2 * M_PI * 2300 * t)));
     }
-    w.bits = 8;
 }
 
 }  // namespace brenholt::art
