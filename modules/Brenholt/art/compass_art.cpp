@@ -165,7 +165,7 @@ void paint_heading_tape(Canvas& c) {
                   .label_step = 30,
                   .minor_length = 6,
                   .major_length = 11,
-                  .tick_width = 1.5,
+                  .tick_width = 2,   // two whole pixels either side of the degree
                   .label = compass_label,
                   .font = numeral_font(19),
                   .paper = dial_black});

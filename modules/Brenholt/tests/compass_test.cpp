@@ -201,7 +201,7 @@ TEST_P(SupplyTest, TruncatedSumTimesTheThirdInput) {
     EXPECT_NEAR(card_deg(), c.powered ? before_deg + 30 : before_deg, 1e-9);
 }
 
-constexpr double nan = std::numeric_limits<double>::quiet_NaN();
+constexpr double not_a_number = std::numeric_limits<double>::quiet_NaN();
 
 INSTANTIATE_TEST_SUITE_P(
     Inputs, SupplyTest,
@@ -209,7 +209,7 @@ INSTANTIATE_TEST_SUITE_P(
                       SupplyCase{0, 0, 1, false}, SupplyCase{0.9, 0.9, 1, false},
                       SupplyCase{1, -1, 5, false}, SupplyCase{0, 2, 0.5, true},
                       SupplyCase{1, 0, 0, false}, SupplyCase{1, 0, -1, true},
-                      SupplyCase{nan, 1, 1, true}, SupplyCase{1, 0, nan, false}));
+                      SupplyCase{not_a_number, 1, 1, true}, SupplyCase{1, 0, not_a_number, false}));
 
 // The card holds while the supply is off; back on, it continues from the held reading, off by
 // the turn made meanwhile, and only a quick agreement brings it back.
