@@ -180,6 +180,119 @@ TEST_F(HostTest, FailureActions) {
     EXPECT_EQ(element(gauge, 5).failure_action, 0u);
 }
 
+// Every kind carries failure keys 11 (freeze), 12 (input to zero) and 13 (not drawn); faces
+// 11, 12 and 14. The counter string writes how often its callback ran.
+class EveryKindFailureTest : public HostTest {
+protected:
+    EveryKindFailureTest()
+        : needles_(create("n", "Testbed", "needles")),
+          controls_(create("c", "Testbed", "controls")),
+          movers_(create("m", "Testbed", "movers")),
+          frames_(create("f", "Testbed", "frames")) {}
+
+    // Element #K of each gauge: a face and one element of every kind with inputs.
+    std::vector<std::string> shown() const {
+        const std::pair<const host::GaugeInstance*, int> elements[] = {
+            {&needles_, 1}, {&needles_, 2}, {&controls_, 2}, {&controls_, 7},
+            {&movers_, 2},  {&movers_, 3},  {&movers_, 4},   {&frames_, 3}};
+        std::vector<std::string> lines;
+        for (const auto& [gauge, number] : elements) lines.push_back(host::show_line(*gauge, element(*gauge, number)));
+        return lines;
+    }
+
+    void set_inputs(double needle, double lamp, double drum_x, double drum_y, double card_shift,
+                    double card_angle, double flag, double tape_x) {
+        for (const auto& [id, value] :
+             {std::pair{1001u, needle}, {2001u, lamp}, {3001u, drum_x}, {3003u, drum_y}, {3004u, card_shift},
+              {3005u, card_angle}, {3002u, flag}, {4001u, tape_x}})
+            panel_.set_variable(id, value);
+    }
+
+    int count_text() const { return std::stoi(element(controls_, 7).text); }
+
+    host::GaugeInstance& needles_;
+    host::GaugeInstance& controls_;
+    host::GaugeInstance& movers_;
+    host::GaugeInstance& frames_;
+};
+
+TEST_F(EveryKindFailureTest, FreezeKeepsEveryKindAtItsLastValueWhileCallbacksRun) {
+    set_inputs(100, 1, 90, 3, 10, 89, 1, 5);
+    update();
+    const int count = count_text();
+    std::vector<std::string> before = shown();
+    panel_.set_failure(11, true);
+    set_inputs(0, 0, 180, 1, 20, 0, 0, 10);
+    update(2);
+    for (std::string& line : before) line += " failed=1";
+    EXPECT_EQ(shown(), before);
+
+    panel_.set_failure(11, false);
+    update();
+    EXPECT_EQ(shown(), (std::vector<std::string>{
+                           "n #1 static_image res=100 size=100x100",
+                           "n #2 needle res=101 input=0 angle=0",
+                           "c #2 icon res=210 index=0 image=210",
+                           "c #7 string text=\"" + std::to_string(count + 3) + "\"",
+                           "m #2 moving_image res=310 x=180 y=2",
+                           "m #3 sprite res=320 x=10 y=0 angle=-1",
+                           "m #4 icon res=330 index=0 image=330",
+                           "f #3 moving_image res=420 x=10 y=0",
+                       }));
+}
+
+TEST_F(EveryKindFailureTest, FreezeOnTheFirstPassEvaluates) {
+    panel_.set_failure(11, true);
+    set_inputs(100, 1, 90, 3, 10, 89, 1, 5);
+    update();
+    EXPECT_EQ(shown(), (std::vector<std::string>{
+                           "n #1 static_image res=100 size=100x100 failed=1",
+                           "n #2 needle res=101 input=100 angle=90 failed=1",
+                           "c #2 icon res=210 index=1 image=213 failed=1",
+                           "c #7 string text=\"" + element(controls_, 7).text + "\" failed=1",
+                           "m #2 moving_image res=310 x=90 y=6 failed=1",
+                           "m #3 sprite res=320 x=5 y=0 angle=-90 failed=1",
+                           "m #4 icon res=330 index=1 image=331 failed=1",
+                           "f #3 moving_image res=420 x=5 y=0 failed=1",
+                       }));
+    EXPECT_FALSE(element(controls_, 7).text.empty());
+}
+
+TEST_F(EveryKindFailureTest, InputToZeroActsOnEveryKindButLeavesTextAlone) {
+    set_inputs(100, 1, 90, 3, 10, 89, 1, 5);
+    update();
+    const int count = count_text();
+    panel_.set_failure(12, true);
+    update();
+    EXPECT_EQ(shown(), (std::vector<std::string>{
+                           "n #1 static_image res=100 size=100x100 failed=2",
+                           "n #2 needle res=101 input=0 angle=0 failed=2",
+                           "c #2 icon res=210 index=0 image=210 failed=2",
+                           "c #7 string text=\"" + std::to_string(count + 1) + "\" failed=2",
+                           "m #2 moving_image res=310 x=0 y=0 failed=2",
+                           "m #3 sprite res=320 x=0 y=0 angle=0 failed=2",
+                           "m #4 icon res=330 index=0 image=330 failed=2",
+                           "f #3 moving_image res=420 x=0 y=0 failed=2",
+                       }));
+}
+
+TEST_F(EveryKindFailureTest, NotDrawnStillEvaluates) {
+    set_inputs(100, 1, 90, 3, 10, 89, 1, 5);
+    panel_.set_failure(13, true);
+    panel_.set_failure(14, true);
+    update();
+    EXPECT_EQ(shown(), (std::vector<std::string>{
+                           "n #1 static_image res=100 size=100x100 failed=3",
+                           "n #2 needle res=101 input=100 angle=90 failed=3",
+                           "c #2 icon res=210 index=1 image=213 failed=3",
+                           "c #7 string text=\"" + element(controls_, 7).text + "\" failed=3",
+                           "m #2 moving_image res=310 x=90 y=6 failed=3",
+                           "m #3 sprite res=320 x=5 y=0 angle=-90 failed=3",
+                           "m #4 icon res=330 index=1 image=331 failed=3",
+                           "f #3 moving_image res=420 x=5 y=0 failed=3",
+                       }));
+}
+
 TEST_F(HostTest, FirstAreaInListOrderTakesTheClick) {
     auto& gauge = create("c", "Testbed", "controls");
     take_trace();

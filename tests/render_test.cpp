@@ -184,6 +184,27 @@ TEST_F(RenderTest, FailureActionThreeHidesTheElement) {
     EXPECT_EQ(draw(gauge).at(75, 50), grey);
 }
 
+// Every element of "frames" hides on failure 13, its face on 14; freeze and zero draw.
+TEST_F(RenderTest, NotDrawnActsOnEveryKind) {
+    auto& gauge = create("f", "Testbed", "frames");
+    panel_.set_variable(4001, 5);
+    panel_.set_variable(4003, 1);
+    update();
+    auto face_only = [](int x, int y) { return x < 20 && y < 20 ? clear : grey; };
+    for (std::uint32_t drawn : {11u, 12u}) {
+        panel_.set_failure(drawn, true);
+        update();
+        EXPECT_FALSE(pixels_are(draw(gauge), 0, 0, 99, 89, face_only)) << "failure " << drawn;
+        panel_.set_failure(drawn, false);
+    }
+    panel_.set_failure(13, true);
+    update();
+    EXPECT_TRUE(pixels_are(draw(gauge), 0, 0, 99, 89, face_only));
+    panel_.set_failure(14, true);
+    update();
+    EXPECT_TRUE(pixels_are(draw(gauge), 0, 0, 99, 89, [](int, int) { return clear; }));
+}
+
 TEST_F(RenderTest, SmoothBlendsTurnedEdgesWhereNearestKeepsWholePixels) {
     auto& gauge = create("n", "Testbed", "needles");
     panel_.set_variable(1005, -45);

@@ -18,9 +18,6 @@ constexpr std::size_t max_gauges_per_module = 256;
 constexpr std::size_t max_elements = 4096;
 constexpr std::size_t max_mouse_records = 4096;
 constexpr std::uint32_t mouse_repeat_bit = 0x00200000;
-// Room past a string's char_count + 1, so a module that writes too much cannot reach other
-// memory; the host still reads at most char_count characters.
-constexpr std::size_t text_buffer_slack = 256;
 
 enum Service : std::uint32_t {
     service_pre_query = 0, service_post_query = 1,
@@ -91,14 +88,6 @@ private:
     GaugeInstance* saved_;
 };
 
-double evaluate_input(PanelHostCore& host, ModuleVariable& source, SourceCallback source_callback,
-                      ElementCallback element_callback, DrawElement* element) {
-    if (source.variable_id != 0) source.value = host.variable(source.variable_id);
-    if (element_callback != nullptr) return element_callback(element);
-    if (source_callback != nullptr) return source_callback(&source);
-    return source.variable_id != 0 ? source.value : 0.0;
-}
-
 }  // namespace
 
 gauge::GaugeRecord* LoadedModule::find_gauge(const std::string& gauge_name) const {
@@ -114,11 +103,6 @@ std::string LoadedModule::gauge_names() const {
         names += gauge->name != nullptr ? gauge->name : "(unnamed)";
     }
     return names;
-}
-
-const Bitmap* ElementState::icon_image() const {
-    if (icon_index < 0 || static_cast<std::size_t>(icon_index) >= icon_images.size()) return nullptr;
-    return icon_images[icon_index];
 }
 
 const Bitmap* GaugeInstance::background_bitmap() const {
@@ -378,43 +362,13 @@ std::uint32_t PanelHostCore::elements_install(DrawElement* background, ResourceH
             pending.emplace_back(*child, depth + 1);
     }
 
-    const bool v700 = instance->version_700();
+    InstallContext context{instance->version_700(), {}};
     for (ElementState& state : instance->elements) {
-        DrawElement* element = state.element;
-        const std::uint32_t id = element->resource_id;
-        switch (element->kind) {
-            case kind_static_image:
-            case kind_needle:
-                state.image = load_bitmap(*instance, resources, id, state.number);
-                break;
-            case kind_icon: {
-                const auto* icon = reinterpret_cast<Icon*>(element);
-                for (std::uint32_t k = 0; k < icon->image_count && k < 256; ++k)
-                    state.icon_images.push_back(
-                        load_bitmap(*instance, resources, id + (v700 ? k : 3 * k), state.number));
-                break;
-            }
-            case kind_moving_image:
-                state.image = load_bitmap(*instance, resources, id, state.number);
-                state.window = load_bitmap(*instance, resources, id + 1, state.number);
-                break;
-            case kind_sprite:
-                state.image = load_bitmap(*instance, resources, id, state.number);
-                state.window = load_bitmap(*instance, resources, id + (v700 ? 1 : 3), state.number);
-                break;
-            case kind_string: {
-                auto* text = reinterpret_cast<TextString*>(element);
-                state.text_buffer.assign(text->char_count + 1 + text_buffer_slack, '\0');
-                text->text = state.text_buffer.data();
-                break;
-            }
-            default:
-                break;
-        }
-        if (element->kind == kind_needle) {
-            const auto* needle = reinterpret_cast<Needle*>(element);
-            state.scale = NeedleScale(element->position, needle->nonlinearity, needle->nonlinearity_count);
-        }
+        context.load = [this, instance, resources, &state](std::uint32_t id) {
+            return load_bitmap(*instance, resources, id, state.number);
+        };
+        state.description = &element_kind(state.element->kind);
+        if (state.description->install != nullptr) state.description->install(state, context);
     }
 
     auto* face = reinterpret_cast<StaticImage*>(background);
@@ -427,11 +381,8 @@ std::uint32_t PanelHostCore::elements_install(DrawElement* background, ResourceH
 std::uint32_t PanelHostCore::elements_kill(DrawElement* background) {
     GaugeInstance* instance = serving(background);
     if (instance == nullptr) return 0;
-    for (ElementState& state : instance->elements) {
-        if (state.kind() != kind_string) continue;
-        auto* text = reinterpret_cast<TextString*>(state.element);
-        if (text->text == state.text_buffer.data()) text->text = nullptr;
-    }
+    for (ElementState& state : instance->elements)
+        if (state.description != nullptr && state.description->release != nullptr) state.description->release(state);
     auto* face = reinterpret_cast<StaticImage*>(background);
     if (!instance->elements.empty() && instance->elements.front().image != nullptr &&
         face->image == &instance->elements.front().image->head)
@@ -453,86 +404,10 @@ std::uint32_t PanelHostCore::failure_action(const FailureRecord* failures) const
 std::uint32_t PanelHostCore::elements_update(DrawElement* background) {
     GaugeInstance* instance = serving(background);
     if (instance == nullptr) return 0;
-    for (ElementState& state : instance->elements) evaluate(*instance, state);
+    const EvaluateContext context{*this, instance->version_700()};
+    for (ElementState& state : instance->elements)
+        evaluate_element(state, context, failure_action(state.element->failures));
     return 1;
-}
-
-void PanelHostCore::evaluate(GaugeInstance& instance, ElementState& state) {
-    DrawElement* element = state.element;
-    const bool v700 = instance.version_700();
-    const std::uint32_t action = failure_action(element->failures);
-    // Callbacks run whatever the failure: modules keep counters in them.
-    const bool frozen = action == failure_action_freeze && state.evaluated;
-    const bool zeroed = action == failure_action_zero;
-    state.failure_action = action;
-
-    switch (element->kind) {
-        case kind_needle: {
-            auto* needle = reinterpret_cast<Needle*>(element);
-            double input = evaluate_input(*this, needle->source, needle->source_callback,
-                                          v700 ? needle->element_callback : nullptr, element);
-            if (frozen) break;
-            if (zeroed) input = 0;
-            const double target = state.scale.empty() ? tableless_unwrapped_angle_deg(input)
-                                                      : state.scale.unwrapped_angle_deg(input);
-            state.input = input;
-            state.needle_unwrapped_deg =
-                state.evaluated ? slew_towards(state.needle_unwrapped_deg, target, needle->max_step_degrees)
-                                : target;
-            state.needle_angle_deg = wrap_degrees(state.needle_unwrapped_deg);
-            break;
-        }
-        case kind_icon: {
-            auto* icon = reinterpret_cast<Icon*>(element);
-            double input = evaluate_input(*this, icon->source, icon->source_callback,
-                                          v700 ? icon->element_callback : nullptr, element);
-            if (frozen) break;
-            if (zeroed) input = 0;
-            state.input = input;
-            const std::int32_t index = to_int32(input);
-            state.icon_index = index < 0 ? -1 : index;
-            break;
-        }
-        case kind_string: {
-            auto* text = reinterpret_cast<TextString*>(element);
-            if (text->text == nullptr || state.text_buffer.empty()) break;
-            // Two instances share the record: point it at this instance's buffer.
-            text->text = state.text_buffer.data();
-            std::memset(state.text_buffer.data(), 0, state.text_buffer.size());
-            if (text->source.variable_id != 0) text->source.value = variable(text->source.variable_id);
-            if (text->string_callback != nullptr) text->string_callback(&text->source);
-            if (frozen) break;
-            state.text.assign(state.text_buffer.data(),
-                              strnlen(state.text_buffer.data(), text->char_count));
-            break;
-        }
-        case kind_moving_image: {
-            auto* moving = reinterpret_cast<MovingImage*>(element);
-            double x = evaluate_input(*this, moving->x_source, moving->x_callback,
-                                      v700 ? moving->x_element_callback : nullptr, element);
-            double y = evaluate_input(*this, moving->y_source, moving->y_callback,
-                                      v700 ? moving->y_element_callback : nullptr, element);
-            if (frozen) break;
-            state.x = zeroed ? 0 : x;
-            state.y = zeroed ? 0 : y;
-            break;
-        }
-        case kind_sprite: {
-            auto* sprite = reinterpret_cast<Sprite*>(element);
-            double x = evaluate_input(*this, sprite->x_source, sprite->x_callback, nullptr, element);
-            double y = evaluate_input(*this, sprite->y_source, sprite->y_callback, nullptr, element);
-            double angle = evaluate_input(*this, sprite->angle_source, sprite->angle_callback,
-                                          v700 ? sprite->angle_element_callback : nullptr, element);
-            if (frozen) break;
-            state.x = zeroed ? 0 : x * sprite->x_scale;
-            state.y = zeroed ? 0 : y * sprite->y_scale;
-            state.angle = zeroed ? 0 : angle * sprite->angle_scale;
-            break;
-        }
-        default:
-            break;
-    }
-    state.evaluated = true;
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -12,9 +12,9 @@
 #include <vector>
 
 #include "bitmap.h"
+#include "element_kind.h"
 #include "framework/gauge.h"
 #include "module_library.h"
-#include "needle_angle.h"
 
 namespace host {
 
@@ -27,31 +27,6 @@ struct LoadedModule {
 
     gauge::GaugeRecord* find_gauge(const std::string& gauge_name) const;
     std::string gauge_names() const;           // "A, B"
-};
-
-// One element of one instance: its bitmaps and what the last pass evaluated.
-struct ElementState {
-    gauge::DrawElement* element = nullptr;
-    int number = 0;                            // 1 at the background, depth-first
-    int depth = 0;
-
-    const Bitmap* image = nullptr;             // face, needle, moving image, sprite texture
-    std::vector<const Bitmap*> icon_images;    // image k of an icon
-    const Bitmap* window = nullptr;            // moving image and sprite
-    NeedleScale scale;
-
-    bool evaluated = false;
-    std::uint32_t failure_action = 0;          // the action applying now; 0 none
-    double input = 0;                          // needle and icon
-    double needle_unwrapped_deg = 0;
-    double needle_angle_deg = 0;               // image +x axis, clockwise from up, [0, 360)
-    std::int32_t icon_index = 0;               // -1 hidden
-    double x = 0, y = 0, angle = 0;            // moving image inputs; sprite inputs times scales
-    std::string text;                          // as the module wrote it (code page 1251)
-    std::vector<char> text_buffer;
-
-    std::uint32_t kind() const { return element->kind; }
-    const Bitmap* icon_image() const;          // the icon image drawn now, or null
 };
 
 struct MouseList {
@@ -123,7 +98,6 @@ private:
     GaugeInstance* serving_gauge(gauge::GaugeRecord* gauge) const;
     const Bitmap* load_bitmap(GaugeInstance& instance, gauge::ResourceHandle resources,
                               std::uint32_t id, int element_number);
-    void evaluate(GaugeInstance& instance, ElementState& state);
     std::uint32_t failure_action(const gauge::FailureRecord* failures) const;
     void fire(GaugeInstance& instance, const gauge::MouseArea& area);
 

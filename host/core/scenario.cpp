@@ -6,7 +6,6 @@
 #include <optional>
 #include <sstream>
 
-#include "cp1251.h"
 #include "number_format.h"
 
 namespace host {
@@ -46,18 +45,6 @@ std::string quoted(const std::string& text) {
         }
     }
     return out + "\"";
-}
-
-const char* kind_name(std::uint32_t kind) {
-    switch (kind) {
-        case gauge::kind_static_image: return "static_image";
-        case gauge::kind_needle: return "needle";
-        case gauge::kind_string: return "string";
-        case gauge::kind_icon: return "icon";
-        case gauge::kind_moving_image: return "moving_image";
-        case gauge::kind_sprite: return "sprite";
-        default: return "unknown";
-    }
 }
 
 bool check_syntax(const ScenarioCommand& command, std::string& error) {
@@ -193,51 +180,7 @@ bool parse_scenario(const std::string& path, std::vector<ScenarioCommand>& comma
 
 std::vector<std::pair<std::string, std::string>> element_fields(const GaugeInstance&,
                                                                 const ElementState& state) {
-    const gauge::DrawElement& element = *state.element;
-    std::vector<std::pair<std::string, std::string>> fields{{"kind", kind_name(element.kind)}};
-    const std::string res = std::to_string(element.resource_id);
-    switch (element.kind) {
-        case gauge::kind_static_image: {
-            const Bitmap* image = state.image;
-            fields.push_back({"res", res});
-            fields.push_back({"size", image ? std::to_string(image->width_px()) + "x" +
-                                                  std::to_string(image->height_px())
-                                            : "none"});
-            break;
-        }
-        case gauge::kind_needle:
-            fields.push_back({"res", res});
-            fields.push_back({"input", format_number(state.input)});
-            fields.push_back({"angle", format_number(state.needle_angle_deg)});
-            break;
-        case gauge::kind_icon: {
-            fields.push_back({"res", res});
-            fields.push_back({"index", std::to_string(state.icon_index)});
-            const Bitmap* image = state.icon_image();
-            fields.push_back({"image", image ? std::to_string(image->resource_id()) : "none"});
-            break;
-        }
-        case gauge::kind_string:
-            fields.push_back({"text", cp1251_to_utf8(state.text)});
-            break;
-        case gauge::kind_moving_image:
-            fields.push_back({"res", res});
-            fields.push_back({"x", format_number(state.x)});
-            fields.push_back({"y", format_number(state.y)});
-            break;
-        case gauge::kind_sprite:
-            fields.push_back({"res", res});
-            fields.push_back({"x", format_number(state.x)});
-            fields.push_back({"y", format_number(state.y)});
-            fields.push_back({"angle", format_number(state.angle)});
-            break;
-        default:
-            fields.push_back({"res", res});
-            break;
-    }
-    if (state.failure_action != gauge::failure_action_none)
-        fields.push_back({"failed", std::to_string(state.failure_action)});
-    return fields;
+    return element_fields(state);
 }
 
 std::string show_line(const GaugeInstance& instance, const ElementState& state) {

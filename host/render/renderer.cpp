@@ -59,11 +59,7 @@ pixman_image_t* drawn_mask(const host::Bitmap& bitmap) {
     return c.mask;
 }
 
-// Maps a target point to the source point drawn there; pixel (x, y) spans [x, x+1).
-struct Affine {
-    double xx = 1, xy = 0, x0 = 0;
-    double yx = 0, yy = 1, y0 = 0;
-};
+using Affine = host::PixelTransform;
 
 struct Box {
     int x0 = 0, y0 = 0, x1 = 0, y1 = 0;   // half-open
@@ -97,7 +93,7 @@ struct Window {
     int x = 0, y = 0, width = 0, height = 0;
 };
 
-enum class Edges { clear, repeat };
+using Edges = host::ImageEdges;
 
 // Composes `source` over `target` through `to_source`, cut to `window` if it has a mask.
 // Beyond its edges the source is clear, or repeats (then only a window bounds it).
@@ -139,109 +135,45 @@ void blit(Image& target, const Image& source, int x, int y) {
                              source.width(), source.height());
 }
 
-double radians(double degrees) { return degrees * M_PI / 180; }
+// The drawing side of the element kinds: their images and texts on a picture of the gauge.
+class ImageCanvas final : public host::Canvas {
+public:
+    ImageCanvas(Image& target, const Options& options) : target_(target), options_(options) {}
 
-bool transparent(const DrawElement& element) { return element.image_flags & image_transparent; }
+    void place(const host::Bitmap& image, bool black_transparent, gauge::PixelPoint at) override {
+        blit(target_, argb(image, black_transparent), at.x, at.y);
+    }
 
-// Where an input lies between its two ends, 0 to 1; an input beyond an end stops there.
-double fraction(double value, double at_0, double at_1) {
-    if (!(at_1 != at_0) || std::isnan(value)) return 0;
-    return std::clamp((value - at_0) / (at_1 - at_0), 0.0, 1.0);
-}
+    void transformed(const host::Bitmap& image, bool black_transparent, const host::PixelTransform& to_image,
+                     const host::ImageWindow* window, host::ImageEdges edges) override {
+        Window cut;
+        if (window != nullptr && window->bitmap != nullptr)
+            cut = {drawn_mask(*window->bitmap), window->at.x, window->at.y, window->bitmap->width_px(),
+                   window->bitmap->height_px()};
+        compose(target_, argb(image, black_transparent), to_image, cut, options_, edges);
+    }
 
-void draw_needle(Image& target, const host::ElementState& state, const Options& options) {
-    const DrawElement& e = *state.element;
-    // The image is drawn with its +x axis pointing right, 90 degrees; it turns clockwise on
-    // the screen by the rest.
-    const double turn = radians(state.needle_angle_deg - 90);
-    const double c = std::cos(turn), s = std::sin(turn);
-    const double px = e.position.x + 0.5, py = e.position.y + 0.5;
-    const double ox = e.origin.x + 0.5, oy = e.origin.y + 0.5;
-    Affine a;
-    a.xx = c, a.xy = s, a.x0 = ox - c * px - s * py;
-    a.yx = -s, a.yy = c, a.y0 = oy + s * px - c * py;
-    compose(target, argb(*state.image, transparent(e)), a, {}, options);
-}
+    void text(const gauge::TextString& element, const std::string& text) override {
+        draw_text(target_, element, text, options_);
+    }
 
-void draw_moving_image(Image& target, const host::ElementState& state, const Options& options) {
-    const auto& moving = *reinterpret_cast<const MovingImage*>(state.element);
-    const DrawElement& e = moving.header;
-    const host::Bitmap& image = *state.image;
-    const host::Bitmap& window = *state.window;
-    // The travel is negative for an image smaller than its window; the same two end rules hold.
-    const double left = e.position.x - fraction(state.x, moving.x_min, moving.x_max) *
-                                           (image.width_px() - window.width_px());
-    const double top = e.position.y - fraction(state.y, moving.y_min, moving.y_max) *
-                                          (image.height_px() - window.height_px());
-    Affine a;
-    a.x0 = -left, a.y0 = -top;
-    compose(target, argb(image, transparent(e)), a,
-            {drawn_mask(window), e.position.x, e.position.y, window.width_px(), window.height_px()}, options);
-}
-
-// A sprite's texture repeats beyond its edges, as a texture does, so that a shifted picture
-// still fills its window: the radar's field stays whole round its moving target.
-//
-// A shift moves the texture along its own axes, +y downwards: the radar's target goes down
-// with its range before the turn. Its numbers hold that way: with the centre of rotation one
-// pixel below the window's middle, 110 texture pixels keep the target just inside the bottom
-// of the window, and 125 put it just outside.
-void draw_sprite(Image& target, const host::ElementState& state, const Options& options) {
-    const auto& sprite = *reinterpret_cast<const Sprite*>(state.element);
-    const DrawElement& e = sprite.header;
-    const host::Bitmap& texture = *state.image;
-    const host::Bitmap& window = *state.window;
-    auto usable = [](float scale) { return scale > 0 && std::isfinite(scale) ? double(scale) : 1.0; };
-    const double sx = usable(sprite.texture_scale_x), sy = usable(sprite.texture_scale_y);
-    // The texture point drawn on the origin.
-    const double cx = texture.width_px() / 2.0 - (std::isfinite(state.x) ? state.x : 0);
-    const double cy = texture.height_px() / 2.0 - (std::isfinite(state.y) ? state.y : 0);
-    // Counter-clockwise on the screen (y down) for a positive angle.
-    const double turn = radians(std::isfinite(state.angle) ? state.angle : 0);
-    const double c = std::cos(turn), s = std::sin(turn);
-    const double ox = e.origin.x + 0.5, oy = e.origin.y + 0.5;
-    Affine a;
-    a.xx = sx * c, a.xy = -sx * s, a.x0 = cx - a.xx * ox - a.xy * oy;
-    a.yx = sy * s, a.yy = sy * c, a.y0 = cy - a.yx * ox - a.yy * oy;
-    compose(target, argb(texture, transparent(e)), a,
-            {drawn_mask(window), e.position.x, e.position.y, window.width_px(), window.height_px()}, options,
-            Edges::repeat);
-}
+private:
+    Image& target_;
+    const Options& options_;
+};
 
 }  // namespace
 
 void draw_element(Image& target, const host::ElementState& state, const Options& options) {
-    if (state.failure_action == failure_action_hide) return;
-    const DrawElement& e = *state.element;
-    switch (e.kind) {
-        case kind_static_image:
-            if (state.image != nullptr) blit(target, argb(*state.image, transparent(e)), e.position.x, e.position.y);
-            break;
-        case kind_icon:
-            if (const host::Bitmap* image = state.icon_image())
-                blit(target, argb(*image, transparent(e)), e.position.x, e.position.y);
-            break;
-        case kind_needle:
-            if (state.image != nullptr) draw_needle(target, state, options);
-            break;
-        case kind_moving_image:
-            if (state.image != nullptr && state.window != nullptr) draw_moving_image(target, state, options);
-            break;
-        case kind_sprite:
-            if (state.image != nullptr && state.window != nullptr) draw_sprite(target, state, options);
-            break;
-        case kind_string:
-            draw_text(target, *reinterpret_cast<const TextString*>(&e), state.text, options);
-            break;
-        default:
-            break;
-    }
+    ImageCanvas canvas(target, options);
+    host::draw_element(state, canvas);
 }
 
 Image render_gauge(const host::GaugeInstance& instance, const Options& options) {
     const host::Bitmap* face = instance.background_bitmap();
     Image image(face ? face->width_px() : 0, face ? face->height_px() : 0);
-    for (const host::ElementState& state : instance.elements) draw_element(image, state, options);
+    ImageCanvas canvas(image, options);
+    for (const host::ElementState& state : instance.elements) host::draw_element(state, canvas);
     return image;
 }
 

@@ -11,6 +11,13 @@ namespace {
 
 using namespace gauge;
 
+// Every element with inputs carries these three actions; faces hide on a key of their own, so
+// that a test can see the elements vanish from a face that stays.
+constexpr FailureRecord element_failures[] = {
+    {11, failure_action_freeze, 0}, {12, failure_action_zero, 0}, {13, failure_action_hide, 0}, {0, 0, 0}};
+constexpr FailureRecord face_failures[] = {
+    {11, failure_action_freeze, 0}, {12, failure_action_zero, 0}, {14, failure_action_hide, 0}, {0, 0, 0}};
+
 // ---------------------------------------------------------------------------------------------
 // "needles": tables of every shape, a tableless needle and a slewing one. Pivot (50,50).
 
@@ -27,8 +34,6 @@ constexpr NonlinearityPoint full_turn[] = {
 // Listed in descending value.
 constexpr NonlinearityPoint descending[] = {{90, 50, 100, {}}, {50, 10, 0, {}}};
 
-constexpr FailureRecord quarter_failures[] = {
-    {11, failure_action_freeze, 0}, {12, failure_action_zero, 0}, {13, failure_action_hide, 0}, {0, 0, 0}};
 constexpr FailureRecord no_failures[] = {{0, 0, 0}, {11, failure_action_hide, 0}};
 
 constexpr DrawElement needle_header(PixelPoint position, const FailureRecord* failures = nullptr) {
@@ -36,7 +41,7 @@ constexpr DrawElement needle_header(PixelPoint position, const FailureRecord* fa
             .gauge = &needles_gauge, .failures = failures, .image_flags = 0x3};
 }
 
-constinit Needle quarter{.header = needle_header(pivot, quarter_failures),
+constinit Needle quarter{.header = needle_header(pivot, element_failures),
                          .source = {.variable_id = 1001},
                          .nonlinearity = quarter_turn, .nonlinearity_count = 2};
 constinit Needle sweep{.header = needle_header({148, 151}),
@@ -57,7 +62,8 @@ DrawElement* const needle_children[] = {&quarter.header, &sweep.header,    &turn
                                         nullptr};
 constinit StaticImage needles_face{.header = {.kind = kind_static_image, .resource_id = needles_face_bitmap,
                                               .gauge = &needles_gauge,
-                                              .children = needle_children, .image_flags = 0x3}};
+                                              .children = needle_children, .failures = face_failures,
+                                              .image_flags = 0x3}};
 DrawElement* const needles_elements[] = {&needles_face.header, nullptr};
 using NeedleRoutines = StandardRoutines<needles_gauge>;
 constinit GaugeRecord needles_gauge{.version = gauge_version_610, .name = "needles",
@@ -65,7 +71,8 @@ constinit GaugeRecord needles_gauge{.version = gauge_version_610, .name = "needl
                                     .default_size = 100};
 
 // ---------------------------------------------------------------------------------------------
-// "controls": icons, strings and a mouse list with overlapping and repeating areas.
+// "controls": icons, strings (one counting its callback's calls) and a mouse list with
+// overlapping and repeating areas.
 
 extern GaugeRecord controls_gauge;
 
@@ -75,6 +82,7 @@ double GAUGE_CALL hidden_icon_callback(ModuleVariable*) { return -1; }
 
 double GAUGE_CALL status_text_callback(ModuleVariable*);
 double GAUGE_CALL overlong_text_callback(ModuleVariable*);
+double GAUGE_CALL count_text_callback(ModuleVariable*);
 
 std::uint32_t GAUGE_CALL count_press(std::uint32_t, std::uint32_t) {
     ++handler_presses;
@@ -83,7 +91,8 @@ std::uint32_t GAUGE_CALL count_press(std::uint32_t, std::uint32_t) {
 }
 
 constinit Icon lamp{.header = {.kind = kind_icon, .resource_id = lamp_bitmap, .position = {10, 10},
-                               .gauge = &controls_gauge, .image_flags = 0x3},
+                               .gauge = &controls_gauge, .failures = element_failures,
+                               .image_flags = 0x3},
                     .source = {.variable_id = 2001}, .image_count = 2};
 constinit Icon hidden{.header = {.kind = kind_icon, .resource_id = lamp_bitmap, .position = {30, 10},
                                  .gauge = &controls_gauge, .image_flags = 0x3},
@@ -105,6 +114,13 @@ constinit TextString overlong{.header = {.kind = kind_string, .resource_id = no_
                               .box_height = 14, .text_color = 0x0000FF00, .back_color = 0,
                               .font_name = "Arial", .font_weight = 700, .font_charset = 1,
                               .text_format = 0x25, .char_count = 3};
+constinit TextString counter{.header = {.kind = kind_string, .resource_id = no_resource,
+                                        .position = {5, 24}, .gauge = &controls_gauge,
+                                        .failures = element_failures, .image_flags = 0x3},
+                             .string_callback = count_text_callback, .box_width = 70,
+                             .box_height = 14, .text_color = 0x00FFFFFF, .back_color = 0,
+                             .font_name = "Arial", .font_weight = 400, .font_charset = 1,
+                             .text_format = 0x25, .char_count = 10};
 
 double GAUGE_CALL status_text_callback(ModuleVariable*) {
     // "ВЫСОТА" in code page 1251.
@@ -113,6 +129,16 @@ double GAUGE_CALL status_text_callback(ModuleVariable*) {
 }
 double GAUGE_CALL overlong_text_callback(ModuleVariable*) {
     std::strcpy(overlong.text, "ABCDEF");
+    return 0;
+}
+// Writes how often it has been called, in decimal.
+double GAUGE_CALL count_text_callback(ModuleVariable*) {
+    static std::uint32_t calls = 0;
+    char digits[10];
+    int count = 0;
+    for (std::uint32_t rest = ++calls; rest != 0 || count == 0; rest /= 10) digits[count++] = char('0' + rest % 10);
+    for (int i = 0; i < count; ++i) counter.text[i] = digits[count - 1 - i];
+    counter.text[count] = '\0';
     return 0;
 }
 
@@ -128,8 +154,9 @@ constinit MouseArea controls_mouse[] = {
     {.area_kind = mouse_list_end, .cursor = cursor_none},
 };
 
-DrawElement* const controls_children[] = {&lamp.header, &hidden.header, &fixed.header,
-                                          &status.header, &overlong.header, nullptr};
+DrawElement* const controls_children[] = {&lamp.header,     &hidden.header,   &fixed.header,
+                                          &status.header,   &overlong.header, &counter.header,
+                                          nullptr};
 constinit StaticImage controls_face{.header = {.kind = kind_static_image, .resource_id = controls_face_bitmap,
                                                .gauge = &controls_gauge,
                                                .children = controls_children, .image_flags = 0x3}};
@@ -172,19 +199,21 @@ void GAUGE_CALL report_service(std::uint32_t, std::uint32_t service, std::uint32
 
 constinit MovingImage drum{.header = {.kind = kind_moving_image, .resource_id = drum_bitmap,
                                       .position = {10, 10}, .gauge = &movers_gauge,
-                                      .image_flags = 0x4003},
+                                      .failures = element_failures, .image_flags = 0x4003},
                            .x_source = {.variable_id = 3001}, .x_min = 0, .x_max = 360,
                            .y_source = {.variable_id = 3003}, .y_min = 0, .y_max = 9,
                            .y_element_callback = drum_y_callback};
 constinit Sprite card{.header = {.kind = kind_sprite, .resource_id = card_bitmap, .position = {40, 40},
-                                 .origin = {56, 56}, .gauge = &movers_gauge, .image_flags = 0x4083},
+                                 .origin = {56, 56}, .gauge = &movers_gauge,
+                                 .failures = element_failures, .image_flags = 0x4083},
                       .x_source = {.variable_id = 3004}, .x_callback = shift_callback, .x_scale = 0.5,
                       .y_source = {}, .y_scale = 1,
                       .angle_source = {.variable_id = 3005}, .angle_scale = -1,
                       .texture_scale_x = 2, .texture_scale_y = 2,
                       .angle_element_callback = card_angle_callback};
 constinit Icon flag{.header = {.kind = kind_icon, .resource_id = flag_bitmap, .position = {90, 90},
-                               .gauge = &movers_gauge, .image_flags = 0x7},
+                               .gauge = &movers_gauge, .failures = element_failures,
+                               .image_flags = 0x7},
                     .source = {.variable_id = 3002}, .image_count = 2};
 
 constinit MouseArea movers_mouse[] = {
@@ -198,7 +227,8 @@ constinit MouseArea movers_mouse[] = {
 DrawElement* const movers_children[] = {&drum.header, &card.header, &flag.header, nullptr};
 constinit StaticImage movers_face{.header = {.kind = kind_static_image, .resource_id = movers_face_bitmap,
                                              .gauge = &movers_gauge,
-                                             .children = movers_children, .image_flags = 0x4003}};
+                                             .children = movers_children, .failures = face_failures,
+                                             .image_flags = 0x4003}};
 DrawElement* const movers_elements[] = {&movers_face.header, nullptr};
 using MoversRoutines = StandardRoutines<movers_gauge>;
 constinit GaugeRecord movers_gauge{.version = gauge_version_700, .name = "movers",
@@ -236,30 +266,31 @@ double GAUGE_CALL right_text_callback(ModuleVariable*);
 // The texture is 40 x 40 in four coloured quadrants; its window 16 x 16 with a black 4 x 4 top
 // left corner.
 constinit Sprite still_card{.header = {.kind = kind_sprite, .resource_id = quadrants_bitmap, .position = {72, 30},
-                                       .origin = {80, 38}, .gauge = &frames_gauge, .image_flags = 0x1},
+                                       .origin = {80, 38}, .gauge = &frames_gauge,
+                                       .failures = element_failures, .image_flags = 0x1},
                             .x_scale = 1, .y_scale = 1, .angle_scale = 1,
                             .texture_scale_x = 2, .texture_scale_y = 2};
 // A 20-pixel image, red then green halves, under a 40-pixel window.
 constinit MovingImage short_tape{.header = {.kind = kind_moving_image, .resource_id = short_tape_bitmap,
                                             .position = {10, 80}, .gauge = &frames_gauge,
-                                            .image_flags = 0x1},
+                                            .failures = element_failures, .image_flags = 0x1},
                                  .x_source = {.variable_id = 4001}, .x_min = 0, .x_max = 10,
                                  .y_min = 0, .y_max = 0};
 // Four 10-row bands, red, green, blue, yellow, under a 10 x 10 window.
 constinit MovingImage band_drum{.header = {.kind = kind_moving_image, .resource_id = band_drum_bitmap,
                                            .position = {50, 2}, .gauge = &frames_gauge,
-                                           .image_flags = 0x1},
+                                           .failures = element_failures, .image_flags = 0x1},
                                 .x_min = 0, .x_max = 0,
                                 .y_source = {.variable_id = 4002}, .y_min = 0, .y_max = 3};
 // Images 0 (red) and 1 (green).
 constinit Icon two_lamps{.header = {.kind = kind_icon, .resource_id = two_lamps_bitmap, .position = {30, 2},
-                                    .gauge = &frames_gauge, .image_flags = 0x1},
+                                    .gauge = &frames_gauge, .failures = element_failures, .image_flags = 0x1},
                          .source = {.variable_id = 4003}, .image_count = 2};
 
 constexpr TextString label(std::int32_t y, StringCallback callback, std::uint32_t format,
                            std::uint32_t text_color, std::uint32_t back_color) {
     return {.header = {.kind = kind_string, .resource_id = no_resource, .position = {2, y},
-                       .gauge = &frames_gauge, .image_flags = 0x1},
+                       .gauge = &frames_gauge, .failures = element_failures, .image_flags = 0x1},
             .string_callback = callback, .box_width = 60, .box_height = 12,
             .text_color = text_color, .back_color = back_color, .font_name = "Arial",
             .font_weight = 400, .font_charset = 1, .text_format = format, .char_count = 4};
@@ -286,7 +317,7 @@ DrawElement* const frames_children[] = {&still_card.header, &short_tape.header, 
                                         &right_label.header, nullptr};
 constinit StaticImage frames_face{.header = {.kind = kind_static_image, .resource_id = frames_face_bitmap,
                                              .gauge = &frames_gauge, .children = frames_children,
-                                             .image_flags = 0x1}};
+                                             .failures = face_failures, .image_flags = 0x1}};
 DrawElement* const frames_elements[] = {&frames_face.header, nullptr};
 using FramesRoutines = StandardRoutines<frames_gauge>;
 constinit GaugeRecord frames_gauge{.version = gauge_version_610, .name = "frames",
