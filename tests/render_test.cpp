@@ -1,4 +1,5 @@
 // The drawing of every element kind, through the host: Testbed gauges rendered alone.
+#include <algorithm>
 #include <functional>
 #include <string>
 
@@ -270,6 +271,64 @@ TEST_F(RenderTest, StringsAreLaidOutInTheirBoxByTheirFormat) {
     ASSERT_TRUE(text.any());
     EXPECT_GE(text.right, 58);
     EXPECT_GT(text.left, 32);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Reductions: a gauge drawn smaller than its bitmap.
+
+// One-pixel white lines on dark grey, one at each column phase of a 3-to-2 reduction
+// (nearest-neighbour keeps columns 0 and 2 of every three and drops column 1).
+TEST(ReductionTest, OnePixelLinesKeepTheirInkWhateverColumnTheyFallOn) {
+    constexpr std::uint32_t dark = 0xFF282828, line = 0xFFF0F0F0;
+    const int line_columns[] = {30, 61, 92, 123};
+    render::Image picture(150, 10);
+    for (int y = 0; y < 10; ++y)
+        for (int x = 0; x < 150; ++x)
+            picture.at(x, y) = std::find(std::begin(line_columns), std::end(line_columns), x) != std::end(line_columns)
+                                   ? line
+                                   : dark;
+    render::Image reduced(100, 10);
+    render::draw_scaled(reduced, picture, 0, 0, 100, 10, {});
+
+    // How much of the line's brightness a column carries: 0 dark, 1 the line's own.
+    auto ink = [&](int x, int y) { return ((reduced.at(x, y) & 0xFF) - 0x28) / double(0xF0 - 0x28); };
+    for (int y = 0; y < 10; ++y) {
+        for (const int source : line_columns) {
+            const int centre = source * 2 / 3;
+            double total = 0, peak = 0;
+            for (int x = centre - 2; x <= centre + 2; ++x) total += ink(x, y), peak = std::max(peak, ink(x, y));
+            // Two thirds of a pixel's worth of ink, as the line covers a third of the 1.5-pixel
+            // column it falls in, or spreads over two.
+            EXPECT_NEAR(total, 2.0 / 3, 0.05) << "line at column " << source << ", row " << y;
+            EXPECT_GE(peak, 1.0 / 3 - 0.02) << "line at column " << source << ", row " << y;
+        }
+        // Between the lines, the dark ground as it was: no halo, and opaque to the edges.
+        for (int x : {0, 1, 10, 30, 50, 70, 98, 99}) EXPECT_EQ(reduced.at(x, y), dark) << x << "," << y;
+    }
+}
+
+// The "frames" face, grey with a black (see-through) 20 x 20 corner, drawn at 60 x 54.
+TEST_F(RenderTest, ReducedGaugeFadesToClearWithoutDarkFringeOrHoles) {
+    auto& gauge = create("f", "Testbed", "frames");
+    update();
+    host::Panel panel;
+    panel.windows.push_back({"w", true, 60, 54, nullptr, {{&gauge, 0, 0, 60, 54}}});
+    const render::Rgba picture = render::to_rgba(render::render_panel(panel, {}));
+    auto pixel = [&](int x, int y) { return &picture.bytes[(std::size_t(y) * picture.width + x) * 4]; };
+    // The corner covers columns and rows 0 to 11.999 here; nothing else lies in these 16 x 13.
+    for (int y = 0; y < 13; ++y) {
+        for (int x = 0; x < 16; ++x) {
+            const std::uint8_t* p = pixel(x, y);
+            if (x <= 10 && y <= 10) EXPECT_EQ(p[3], 0) << x << "," << y;
+            if (x >= 13) EXPECT_EQ(p[3], 255) << x << "," << y;
+            if (p[3] != 0)
+                for (int c = 0; c < 3; ++c) EXPECT_NEAR(p[c], 90, 3) << x << "," << y << " is darker than the face";
+        }
+    }
+    // The face's outermost pixels keep their full coverage.
+    for (int y = 20; y < 54; ++y)
+        for (int x : {0, 59}) EXPECT_EQ(pixel(x, y)[3], 255) << x << "," << y;
+    for (int x = 20; x < 60; ++x) EXPECT_EQ(pixel(x, 53)[3], 255) << x << ",53";
 }
 
 TEST(TextFontTest, NamedFontsResolveToAFamilyWithCyrillic) {

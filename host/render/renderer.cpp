@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <optional>
 
 #include "text.h"
@@ -135,6 +136,49 @@ void blit(Image& target, const Image& source, int x, int y) {
                              source.width(), source.height());
 }
 
+// A picture drawn smaller than it is: each target pixel averages the picture's pixels under it
+// (pixels taken as little squares, a box as wide as the reduction), so that a one-pixel mark
+// keeps its ink whatever column it falls on, where nearest-neighbour would drop every third
+// column at 2/3. An axis that is not reduced stays nearest (or bilinear when smooth). The
+// pixels are premultiplied: a see-through pixel (keyed-out black) adds neither colour nor
+// coverage, so edges fade to transparent with no dark fringe. Beyond its edges the picture is
+// padded, so its outermost pixels keep their coverage; only target pixels whose centres lie on
+// the picture are drawn.
+void draw_reduced(Image& target, const Image& picture, double x, double y, double w, double h,
+                  const Options& options) {
+    const double sx = picture.width() / w, sy = picture.height() / h;   // picture pixels per target pixel
+    Box box{int(std::ceil(x - 0.5)), int(std::ceil(y - 0.5)), int(std::ceil(x + w - 0.5)),
+            int(std::ceil(y + h - 0.5))};
+    box = box & Box{0, 0, target.width(), target.height()};
+    if (box.empty()) return;
+    pixman_f_transform f{};
+    f.m[0][0] = sx, f.m[0][2] = -x * sx;
+    f.m[1][1] = sy, f.m[1][2] = -y * sy;
+    f.m[2][2] = 1;
+    pixman_transform transform;
+    if (!pixman_transform_from_pixman_f_transform(&transform, &f)) return;
+
+    const pixman_kernel_t unreduced = options.smooth ? PIXMAN_KERNEL_LINEAR : PIXMAN_KERNEL_BOX;
+    auto reconstruct = [&](double s) { return s > 1 ? PIXMAN_KERNEL_BOX : unreduced; };
+    auto sample = [](double s) { return s > 1 ? PIXMAN_KERNEL_BOX : PIXMAN_KERNEL_IMPULSE; };
+    constexpr int subsample_bits = 4;
+    int count = 0;
+    pixman_fixed_t* params = pixman_filter_create_separable_convolution(
+        &count, pixman_double_to_fixed(std::max(sx, 1.0)), pixman_double_to_fixed(std::max(sy, 1.0)),
+        reconstruct(sx), reconstruct(sy), sample(sx), sample(sy), subsample_bits, subsample_bits);
+    if (params == nullptr) return;
+    pixman_image_t* src = picture.pixman();
+    pixman_image_set_transform(src, &transform);
+    pixman_image_set_filter(src, PIXMAN_FILTER_SEPARABLE_CONVOLUTION, params, count);
+    std::free(params);
+    pixman_image_set_repeat(src, PIXMAN_REPEAT_PAD);
+    pixman_image_composite32(PIXMAN_OP_OVER, src, nullptr, target.pixman(), box.x0, box.y0, 0, 0, box.x0,
+                             box.y0, box.x1 - box.x0, box.y1 - box.y0);
+    pixman_image_set_transform(src, nullptr);
+    pixman_image_set_filter(src, PIXMAN_FILTER_NEAREST, nullptr, 0);
+    pixman_image_set_repeat(src, PIXMAN_REPEAT_NONE);
+}
+
 // The drawing side of the element kinds: their images and texts on a picture of the gauge.
 class ImageCanvas final : public host::Canvas {
 public:
@@ -182,6 +226,10 @@ void draw_scaled(Image& target, const Image& picture, double x, double y, double
     if (picture.empty() || !(w > 0) || !(h > 0)) return;
     if (w == picture.width() && h == picture.height() && x == std::floor(x) && y == std::floor(y)) {
         blit(target, picture, int(x), int(y));
+        return;
+    }
+    if (picture.width() > w || picture.height() > h) {
+        draw_reduced(target, picture, x, y, w, h, options);
         return;
     }
     Affine a;

@@ -8,7 +8,9 @@
 namespace render {
 
 struct Options {
-    bool smooth = false;   // bilinear filtering; nearest-neighbour otherwise (whole pixels)
+    // Bilinear filtering; nearest-neighbour otherwise (whole pixels). Reductions are filtered
+    // either way (draw_scaled).
+    bool smooth = false;
     double scale = 1;      // panels and scaled(): output pixels per panel pixel
 };
 
@@ -20,6 +22,7 @@ void draw_element(Image& target, const host::ElementState& state, const Options&
 Image render_gauge(const host::GaugeInstance& instance, const Options& options);
 
 // Composes `picture` over `target`, stretched to the box at (x, y) of w x h target pixels.
+// A reduction averages the pixels each target pixel covers, so thin marks stay.
 void draw_scaled(Image& target, const Image& picture, double x, double y, double w, double h,
                  const Options& options);
 

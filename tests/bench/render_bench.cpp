@@ -27,7 +27,7 @@ void RenderGauge(benchmark::State& state, const char* module) {
 BENCHMARK_CAPTURE(RenderGauge, radio_altimeter, "Oskavel")->Arg(0)->Arg(1);
 BENCHMARK_CAPTURE(RenderGauge, radar, "Pelorix")->Arg(0)->Arg(1);
 
-// Arguments: smooth (0 or 1), scale in percent.
+// Arguments: smooth (0 or 1), scale in percent (67: every picture reduced).
 void RenderDefaultPanel(benchmark::State& state) {
     host::PanelConfig config;
     std::string error;
@@ -47,7 +47,7 @@ void RenderDefaultPanel(benchmark::State& state) {
     options.scale = state.range(1) / 100.0;
     for (auto _ : state) benchmark::DoNotOptimize(render::render_panel(layout, options));
 }
-BENCHMARK(RenderDefaultPanel)->Args({0, 100})->Args({1, 100})->Args({0, 300})->Args({1, 300});
+BENCHMARK(RenderDefaultPanel)->Args({0, 100})->Args({1, 100})->Args({0, 300})->Args({1, 300})->Args({0, 67})->Args({1, 67});
 
 void WritePng(benchmark::State& state) {
     host::PanelHostCore panel({GAUGE_DIR});
