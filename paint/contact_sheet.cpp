@@ -186,6 +186,17 @@ std::vector<Cell> cells() {
         needle(cr, {15.5, 36.5}, {.length = 90, .base_width = 9, .tip_width = 4, .taper_from = 70,
                                   .colour = {250, 200, 40}});
     });
+    add("needle with a gap at the pivot", 140, 30, [](cairo_t* cr, double, double) {
+        needle(cr, pixel_centre(12, 12), {.length = 119, .base_width = 11, .tip_width = 5, .taper_from = 90,
+                                          .start = 12});
+        disc(cr, pixel_centre(12, 12), 2, {200, 60, 40});
+    });
+    add("rounded border, discs", 110, 50, [](cairo_t* cr, double w, double h) {
+        plate(cr, {0, 0, w, h}, 6, {58, 58, 60}, 0);
+        rounded_border(cr, {2, 2, w - 4, h - 4}, 6, 1.5, mark_white);
+        disc(cr, {30, 25}, 10, lamp_amber);
+        disc(cr, {80, 25}, 10, ink_black);
+    });
     add("hubs: symmetric, lit", 110, 50, [](cairo_t* cr, double, double) {
         face(cr, 110, 50);
         hub(cr, {25, 25}, 20, {130, 130, 128}, HubShading::symmetric);

@@ -15,14 +15,15 @@
 // smooth after that cut.
 //
 // Parts, in the order of this file:
-//   geometry      Point, Rect, pixel_centre, polar, bearing_deg
+//   geometry      Point, Rect, pixel_centre, polar, bearing_deg; circle_path,
+//                 rounded_rect_path, disc, rounded_border
 //   colours       Colour, mix, lighter/darker, the standard paints (dial_black, mark_white, ...)
 //   text          Font (PT Sans Narrow, PT Sans Caption, osifont, DejaVu), measure, text,
 //                 text_along (on a line at any angle), text_on_arc, legible_size_px
 //   cases         plate (flange or panel sheet), bezel, recess_shadow, screw
 //   dials         ArcScale / LineScale from a needle's NonlinearityPoint table; marks and
 //                 numerals placed from them, numerals kept clear of the needle at rest
-//   needles       needle (smooth taper, optional tail), hub (symmetric, or lit when it stands
+//   needles       needle (smooth taper, optional tail or a gap at the pivot), hub (symmetric, or lit when it stands
 //                 still)
 //   moving parts  card (rotating card or drum: compass card, latitude drum), tape (horizontal
 //                 strip with ticks and labels), drum_strip (digit drum for a moving image),
@@ -53,6 +54,8 @@ namespace paint {
 // Geometry. Bearings are degrees clockwise from straight up on the screen (y grows downwards);
 // angles of text and lines are degrees clockwise from the +x axis, as cairo turns.
 
+struct Colour;
+
 struct Point {
     double x = 0, y = 0;
 };
@@ -67,6 +70,15 @@ Point pixel_centre(gauge::PixelPoint p);
 Point polar(Point centre, double bearing_deg, double radius);
 double bearing_deg(Point from, Point to);
 double distance(Point a, Point b);
+
+// Paths (added to the current path, for the painter to fill or stroke), and the plain shapes
+// made of them.
+void circle_path(cairo_t* cr, Point centre, double radius);
+void rounded_rect_path(cairo_t* cr, Rect area, double corner_radius);
+// A filled disc, flat, in one colour (a face, a mask, a window).
+void disc(cairo_t* cr, Point centre, double radius, Colour colour);
+// A line of `width` just inside the edge of a rounded rectangle (a painted border).
+void rounded_border(cairo_t* cr, Rect area, double corner_radius, double width, Colour colour);
 
 // ---------------------------------------------------------------------------------------------
 // Colours.
@@ -245,6 +257,7 @@ struct NeedleStyle {
     double tail_width = 4;
     Colour colour = mark_white;
     Colour edge = ink_black;      // the opaque rim the anti-aliased edge blends into
+    double start = 0;             // where the body begins, from the pivot (without a tail)
 };
 
 void needle(cairo_t* cr, Point pivot, const NeedleStyle& style);

@@ -73,6 +73,26 @@ void rounded_rect_path(cairo_t* cr, Rect a, double r) {
     cairo_close_path(cr);
 }
 
+void disc(cairo_t* cr, Point c, double r, Colour colour) {
+    cairo_save(cr);
+    cairo_new_path(cr);
+    circle_path(cr, c, r);
+    set_source(cr, colour);
+    cairo_fill(cr);
+    cairo_restore(cr);
+}
+
+void rounded_border(cairo_t* cr, Rect a, double corner, double width, Colour colour) {
+    cairo_save(cr);
+    cairo_new_path(cr);
+    rounded_rect_path(cr, {a.x + width / 2, a.y + width / 2, a.width - width, a.height - width},
+                      std::max(0.0, corner - width / 2));
+    set_source(cr, colour);
+    cairo_set_line_width(cr, width);
+    cairo_stroke(cr);
+    cairo_restore(cr);
+}
+
 void fill_annulus(cairo_t* cr, Point c, double outer, double inner) {
     cairo_save(cr);
     cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
@@ -349,7 +369,7 @@ void needle(cairo_t* cr, Point pivot, const NeedleStyle& s) {
         cairo_move_to(cr, -s.tail_length, -s.tail_width / 2);
         cairo_line_to(cr, 0, -bw);
     } else {
-        cairo_move_to(cr, 0, -bw);
+        cairo_move_to(cr, s.start, -bw);
     }
     cairo_line_to(cr, s.taper_from, -bw);
     if (tw > 0) {
@@ -363,7 +383,7 @@ void needle(cairo_t* cr, Point pivot, const NeedleStyle& s) {
         cairo_line_to(cr, 0, bw);
         cairo_line_to(cr, -s.tail_length, s.tail_width / 2);
     } else {
-        cairo_line_to(cr, 0, bw);
+        cairo_line_to(cr, s.start, bw);
     }
     cairo_close_path(cr);
     // An opaque rim under the edge: the partly covered pixels of the edge blend into it rather

@@ -13,8 +13,6 @@ void set_pattern(cairo_t* cr, cairo_pattern_t* p);
 // A linear gradient along the light: `lit` at the upper left of a circle of `reach` round
 // `centre`, `shaded` at its lower right.
 cairo_pattern_t* light_diagonal(Point centre, double reach, Colour lit, Colour shaded);
-void circle_path(cairo_t* cr, Point c, double r);
-void rounded_rect_path(cairo_t* cr, Rect a, double r);
 // Fills the ring between two radii with the current source.
 void fill_annulus(cairo_t* cr, Point c, double outer, double inner);
 
