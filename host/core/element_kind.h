@@ -42,7 +42,6 @@ struct ElementState {
     std::string text;                          // as the module wrote it (code page 1251)
     std::vector<char> text_buffer;
 
-    std::uint32_t kind() const { return element->kind; }
     const Bitmap* icon_image() const;          // the icon image drawn now, or null
 };
 

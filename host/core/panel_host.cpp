@@ -1,10 +1,7 @@
 #include "panel_host.h"
 
 #include <cstdio>
-#include <cstring>
 #include <utility>
-
-#include "framework/convert.h"
 
 namespace host {
 namespace {
