@@ -9,6 +9,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "vocabulary.h"
+
 #if defined(_WIN32) && !defined(_WIN64)
 #define GAUGE_CALL __stdcall
 #else
@@ -106,8 +108,6 @@ enum ElementKind : std::uint32_t {
     kind_sprite = 6,
 };
 
-inline constexpr std::uint32_t image_transparent = 0x1;
-inline constexpr std::uint32_t image_bright = 0x4;
 inline constexpr std::uint32_t no_resource = 0xFFFFFFFF;
 
 struct PixelPoint {
@@ -127,7 +127,7 @@ inline constexpr std::uint32_t failure_action_hide = 3;
 
 // A list ends with an all-zero record.
 struct FailureRecord {
-    std::uint32_t key;      // host failure number
+    std::uint32_t key;      // host failure number: failure_* of vocabulary.h
     std::uint32_t action;   // failure_action_*
     std::uint32_t reserved;
 };
@@ -142,7 +142,7 @@ struct DrawElement {
     DrawElement* previous_element;      // host-owned
     DrawElement* const* children;       // null-terminated, drawn over this element; or null
     const FailureRecord* failures;      // or null
-    std::uint32_t image_flags;
+    std::uint32_t image_flags;          // image_* of vocabulary.h
     std::uint32_t special_flags;
     std::uint32_t reserved;
 };

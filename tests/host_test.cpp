@@ -60,10 +60,15 @@ INSTANTIATE_TEST_SUITE_P(
         NeedleCase{6, 1005, 0, 90}, NeedleCase{6, 1005, 90, 180}, NeedleCase{6, 1005, -90, 0},
         NeedleCase{6, 1005, 360, 90}, NeedleCase{6, 1005, nan_value, 90}));
 
-TEST_F(HostTest, LongSweepIsMoreThanThreeHundredFiftyDegrees) {
-    const double sweep = std::fmod(sweep_end - sweep_start + 360, 360);
-    EXPECT_NEAR(sweep, 351.3, 0.05);
-    EXPECT_NEAR(sweep / 2, 175.7, 0.05);
+// Two entries 8.7 degrees apart, the higher anticlockwise of the lower: halfway, the needle
+// has turned 175.7 degrees clockwise from 0, not 4.3 anticlockwise.
+TEST_F(HostTest, LongSweepTurnsClockwiseTheLongWayRound) {
+    auto& gauge = create("n", "Testbed", "needles");
+    update();
+    const double at_zero = element(gauge, 3).needle_angle_deg;
+    panel_.set_variable(1002, 48.75);
+    update();
+    EXPECT_NEAR(std::fmod(element(gauge, 3).needle_angle_deg - at_zero + 360, 360), 175.7, 0.05);
 }
 
 TEST_F(HostTest, MaxStepLimitsTheTurnPerPass) {
@@ -379,7 +384,8 @@ TEST_F(HostTest, LoadErrorsNameWhatIsMissing) {
     EXPECT_NE(error.find("Nowhere.so not found; searched: " TEST_GAUGE_DIR ", " GAUGE_DIR), std::string::npos)
         << error;
     EXPECT_EQ(panel_.create_instance("x", "Testbed", "nothing", error), nullptr);
-    EXPECT_EQ(error, "module Testbed has no gauge nothing; it has: needles, controls, quiet, movers, broken, frames");
+    EXPECT_EQ(error, "module Testbed has no gauge nothing; it has: needles, controls, quiet, movers, broken, "
+                     "frames, bind_on_install, bind_on_initialize, read_on_update");
     EXPECT_EQ(panel_.create_instance("x", "Testbed", "broken", error), nullptr);
     EXPECT_EQ(error, "gauge broken of module Testbed, element #2: missing bitmap resource 999");
     EXPECT_EQ(panel_.find_instance("x"), nullptr);

@@ -8,24 +8,11 @@ namespace {
 
 using namespace gauge;
 
-constexpr std::uint32_t tick_variable = 1;
-constexpr std::uint32_t clock_seconds_variable = 5;
 constexpr std::uint64_t passes_per_second = 18;
 constexpr std::size_t max_gauges_per_module = 256;
 constexpr std::size_t max_elements = 4096;
 constexpr std::size_t max_mouse_records = 4096;
 constexpr std::uint32_t mouse_repeat_bit = 0x00200000;
-
-enum Service : std::uint32_t {
-    service_pre_query = 0, service_post_query = 1,
-    service_pre_install = 2, service_post_install = 3,
-    service_pre_initialize = 4, service_post_initialize = 5,
-    service_pre_update = 6, service_post_update = 7,
-    service_pre_generate = 8, service_post_generate = 9,
-    service_pre_draw = 10, service_post_draw = 11,
-    service_pre_kill = 12, service_post_kill = 13,
-    service_window_open = 14, service_window_close = 15,
-};
 
 PanelHostCore* active_host = nullptr;
 
@@ -259,9 +246,9 @@ void PanelHostCore::set_failure(std::uint32_t key, bool active) {
 
 void PanelHostCore::update_pass() {
     ++passes_;
-    variables_[tick_variable] = variable(tick_variable) + 1;
+    variables_[host_var_tick_count] = variable(host_var_tick_count) + 1;
     if (passes_ % passes_per_second == 0)
-        variables_[clock_seconds_variable] = variable(clock_seconds_variable) + 1;
+        variables_[host_var_clock_s] = variable(host_var_clock_s) + 1;
     // A module may kill or create nothing from inside an update, so the list is stable here.
     for (std::size_t i = 0; i < instances_.size(); ++i) {
         GaugeInstance& instance = *instances_[i];

@@ -16,8 +16,8 @@ constexpr double full_scale_m = 600;
 constexpr double degrees_to_radians = 0.017452006980802792;
 constexpr double min_cosine = 0.01;
 
-constinit ModuleVariable bank_deg{.variable_id = 79};    // 0 to 360
-constinit ModuleVariable pitch_deg{.variable_id = 77};
+constinit ModuleVariable bank_deg{.variable_id = host_var_bank_deg};
+constinit ModuleVariable pitch_deg{.variable_id = host_var_pitch_deg};
 
 double GAUGE_CALL radio_height_callback(ModuleVariable* height_above_ground) {
     const double height_m = height_above_ground->value;
@@ -33,7 +33,7 @@ double GAUGE_CALL radio_height_callback(ModuleVariable* height_above_ground) {
     return slant_m;
 }
 
-constexpr FailureRecord needle_failures[] = {{1, failure_action_zero, 0}, {0, 0, 0}};
+constexpr FailureRecord needle_failures[] = {{failure_electrical, failure_action_zero, 0}, {0, 0, 0}};
 
 extern GaugeRecord radio_altimeter;
 
@@ -46,8 +46,9 @@ constinit Needle needle{
                .origin = {25, 25},
                .gauge = &radio_altimeter,
                .failures = needle_failures,
-               .image_flags = 0x4083},
-    .source = {.variable_id = 614},   // height above ground, m
+               .image_flags = image_transparent | image_ignored_0x2 | image_ignored_0x80 |
+                              image_ignored_0x4000},
+    .source = {.variable_id = host_var_radio_height_m},
     .source_callback = radio_height_callback,
     .tip = {85, 25},
     .nonlinearity = radio_height_scale,
@@ -59,7 +60,7 @@ constinit Icon dial{
     .header = {.kind = kind_icon,
                .resource_id = dial_bitmap,
                .gauge = &radio_altimeter,
-               .image_flags = 0x4003},
+               .image_flags = image_transparent | image_ignored_0x2 | image_ignored_0x4000},
     .image_count = 1,
 };
 
@@ -70,7 +71,7 @@ constinit StaticImage face{
                .resource_id = case_bitmap,
                .gauge = &radio_altimeter,
                .children = face_children,
-               .image_flags = 0x3},
+               .image_flags = image_transparent | image_ignored_0x2},
 };
 
 DrawElement* const elements[] = {&face.header, nullptr};

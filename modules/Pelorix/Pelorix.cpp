@@ -14,7 +14,7 @@ constexpr double texture_px_per_range_unit = 4.8;
 constexpr double edge_shift_px = 110;      // about 46 background pixels: just inside
 constexpr double hidden_shift_px = 125;    // about 52: just outside, so no target shows
 
-// Range, host variable 35, to the texture shift along the picture's vertical axis.
+// The range to the texture shift along the picture's vertical axis.
 double GAUGE_CALL radar_range_cb(ModuleVariable* range) {
     double shift_px = range->value * texture_px_per_range_unit;
     if (shift_px > edge_shift_px) shift_px = edge_shift_px;
@@ -22,7 +22,7 @@ double GAUGE_CALL radar_range_cb(ModuleVariable* range) {
     return shift_px;
 }
 
-// Bearing, host variable 59, in degrees; the sprite's angle scale of -1 turns the picture
+// The bearing in degrees; the sprite's angle scale of -1 turns the picture
 // clockwise for a positive bearing.
 double GAUGE_CALL radar_bearing_cb(ModuleVariable* bearing) { return bearing->value; }
 
@@ -37,14 +37,14 @@ constinit Sprite picture{
                .position = {15, 15},
                .origin = {65, 66},
                .gauge = &radar,
-               .image_flags = 0x6},
+               .image_flags = image_ignored_0x2 | image_bright},
     .x_source = {.variable_id = 0},
     .x_callback = nullptr,
     .x_scale = 0,
-    .y_source = {.variable_id = 35},
+    .y_source = {.variable_id = host_var_radar_range},
     .y_callback = radar_range_cb,
     .y_scale = 1.0,
-    .angle_source = {.variable_id = 59},
+    .angle_source = {.variable_id = host_var_radar_bearing_deg},
     .angle_callback = radar_bearing_cb,
     .angle_scale = -1.0,
     .texture_scale_x = 2.4f,
@@ -59,7 +59,7 @@ constinit StaticImage face{
                .resource_id = face_bitmap,
                .gauge = &radar,
                .children = face_children,
-               .image_flags = 0x1},
+               .image_flags = image_transparent},
 };
 
 DrawElement* const elements[] = {&face.header, nullptr};

@@ -25,11 +25,12 @@ TEST_P(GoldenTest, LooksAsBefore) {
     EXPECT_TRUE(matches_golden(render::render_gauge(gauge, {}), c.name));
 }
 
-// 614 height above ground, 79 bank.
+constexpr std::uint32_t height = gauge::host_var_radio_height_m, bank = gauge::host_var_bank_deg;
+
 INSTANTIATE_TEST_SUITE_P(States, GoldenTest,
-                         ::testing::Values(GoldenCase{"ground", {{614, 0}}},
-                                           GoldenCase{"100m_bank_60", {{614, 100}, {79, 60}}},
-                                           GoldenCase{"full_scale", {{614, 700}}}),
+                         ::testing::Values(GoldenCase{"ground", {{height, 0}}},
+                                           GoldenCase{"100m_bank_60", {{height, 100}, {bank, 60}}},
+                                           GoldenCase{"full_scale", {{height, 700}}}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -26,12 +26,14 @@ TEST_P(GoldenTest, LooksAsBefore) {
     EXPECT_TRUE(matches_golden(render::render_gauge(gauge, {}), c.name));
 }
 
-// 35 range, 59 bearing.
+constexpr std::uint32_t range = gauge::host_var_radar_range;
+constexpr std::uint32_t bearing = gauge::host_var_radar_bearing_deg;
+
 INSTANTIATE_TEST_SUITE_P(States, GoldenTest,
-                         ::testing::Values(GoldenCase{"centre", {{35, 0}}},
-                                           GoldenCase{"range_10_bearing_90", {{35, 10}, {59, 90}}},
-                                           GoldenCase{"edge_bearing_45", {{35, 1000}, {59, 45}}},
-                                           GoldenCase{"no_target", {{35, -1}}}),
+                         ::testing::Values(GoldenCase{"centre", {{range, 0}}},
+                                           GoldenCase{"range_10_bearing_90", {{range, 10}, {bearing, 90}}},
+                                           GoldenCase{"edge_bearing_45", {{range, 1000}, {bearing, 45}}},
+                                           GoldenCase{"no_target", {{range, -1}}}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

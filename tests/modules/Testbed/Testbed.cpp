@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "Testbed.h"
 #include "Testbed_resources.h"
 #include "framework/module.h"
 
@@ -10,6 +11,9 @@ namespace testbed {
 namespace {
 
 using namespace gauge;
+
+// What most elements of the instruments carry.
+constexpr std::uint32_t usual_flags = image_transparent | image_ignored_0x2;
 
 // Every element with inputs carries these three actions; faces hide on a key of their own, so
 // that a test can see the elements vanish from a face that stays.
@@ -38,7 +42,7 @@ constexpr FailureRecord no_failures[] = {{0, 0, 0}, {11, failure_action_hide, 0}
 
 constexpr DrawElement needle_header(PixelPoint position, const FailureRecord* failures = nullptr) {
     return {.kind = kind_needle, .resource_id = needle_bitmap, .position = position, .origin = {5, 5},
-            .gauge = &needles_gauge, .failures = failures, .image_flags = 0x3};
+            .gauge = &needles_gauge, .failures = failures, .image_flags = usual_flags};
 }
 
 constinit Needle quarter{.header = needle_header(pivot, element_failures),
@@ -63,7 +67,7 @@ DrawElement* const needle_children[] = {&quarter.header, &sweep.header,    &turn
 constinit StaticImage needles_face{.header = {.kind = kind_static_image, .resource_id = needles_face_bitmap,
                                               .gauge = &needles_gauge,
                                               .children = needle_children, .failures = face_failures,
-                                              .image_flags = 0x3}};
+                                              .image_flags = usual_flags}};
 DrawElement* const needles_elements[] = {&needles_face.header, nullptr};
 using NeedleRoutines = StandardRoutines<needles_gauge>;
 constinit GaugeRecord needles_gauge{.version = gauge_version_610, .name = "needles",
@@ -92,31 +96,31 @@ std::uint32_t GAUGE_CALL count_press(std::uint32_t, std::uint32_t) {
 
 constinit Icon lamp{.header = {.kind = kind_icon, .resource_id = lamp_bitmap, .position = {10, 10},
                                .gauge = &controls_gauge, .failures = element_failures,
-                               .image_flags = 0x3},
+                               .image_flags = usual_flags},
                     .source = {.variable_id = 2001}, .image_count = 2};
 constinit Icon hidden{.header = {.kind = kind_icon, .resource_id = lamp_bitmap, .position = {30, 10},
-                                 .gauge = &controls_gauge, .image_flags = 0x3},
+                                 .gauge = &controls_gauge, .image_flags = usual_flags},
                       .source_callback = hidden_icon_callback, .image_count = 2};
 constinit Icon fixed{.header = {.kind = kind_icon, .resource_id = fixed_icon_bitmap, .position = {50, 10},
-                                .gauge = &controls_gauge, .image_flags = 0x3},
+                                .gauge = &controls_gauge, .image_flags = usual_flags},
                      .image_count = 1};
 constinit TextString status{.header = {.kind = kind_string, .resource_id = no_resource,
                                        .position = {5, 40}, .gauge = &controls_gauge,
-                                       .image_flags = 0x3},
+                                       .image_flags = usual_flags},
                             .string_callback = status_text_callback, .box_width = 70,
                             .box_height = 14, .text_color = 0x00FFFFFF, .back_color = 0,
                             .font_name = "Arial", .font_weight = 400, .font_charset = 1,
                             .text_format = 0x25, .char_count = 8};
 constinit TextString overlong{.header = {.kind = kind_string, .resource_id = no_resource,
                                          .position = {5, 60}, .gauge = &controls_gauge,
-                                         .image_flags = 0x3},
+                                         .image_flags = usual_flags},
                               .string_callback = overlong_text_callback, .box_width = 70,
                               .box_height = 14, .text_color = 0x0000FF00, .back_color = 0,
                               .font_name = "Arial", .font_weight = 700, .font_charset = 1,
                               .text_format = 0x25, .char_count = 3};
 constinit TextString counter{.header = {.kind = kind_string, .resource_id = no_resource,
                                         .position = {5, 24}, .gauge = &controls_gauge,
-                                        .failures = element_failures, .image_flags = 0x3},
+                                        .failures = element_failures, .image_flags = usual_flags},
                              .string_callback = count_text_callback, .box_width = 70,
                              .box_height = 14, .text_color = 0x00FFFFFF, .back_color = 0,
                              .font_name = "Arial", .font_weight = 400, .font_charset = 1,
@@ -159,7 +163,7 @@ DrawElement* const controls_children[] = {&lamp.header,     &hidden.header,   &f
                                           nullptr};
 constinit StaticImage controls_face{.header = {.kind = kind_static_image, .resource_id = controls_face_bitmap,
                                                .gauge = &controls_gauge,
-                                               .children = controls_children, .image_flags = 0x3}};
+                                               .children = controls_children, .image_flags = usual_flags}};
 DrawElement* const controls_elements[] = {&controls_face.header, nullptr};
 using ControlsRoutines = StandardRoutines<controls_gauge, controls_mouse>;
 constinit GaugeRecord controls_gauge{.version = gauge_version_610, .name = "controls",
@@ -172,7 +176,7 @@ constinit GaugeRecord controls_gauge{.version = gauge_version_610, .name = "cont
 extern GaugeRecord quiet_gauge;
 constinit MouseArea quiet_mouse[] = GAUGE_EMPTY_MOUSE_LIST;
 constinit StaticImage quiet_face{.header = {.kind = kind_static_image, .resource_id = controls_face_bitmap,
-                                            .gauge = &quiet_gauge, .image_flags = 0x3}};
+                                            .gauge = &quiet_gauge, .image_flags = usual_flags}};
 DrawElement* const quiet_elements[] = {&quiet_face.header, nullptr};
 using QuietRoutines = StandardRoutines<quiet_gauge, quiet_mouse>;
 constinit GaugeRecord quiet_gauge{.version = gauge_version_610, .name = "quiet",
@@ -192,20 +196,24 @@ double GAUGE_CALL card_angle_callback(DrawElement* element) {
     return reinterpret_cast<Sprite*>(element)->angle_source.value + 1;
 }
 double GAUGE_CALL shift_callback(ModuleVariable* source) { return source->value; }
-std::uint32_t GAUGE_CALL centre_click(std::uint32_t, std::uint32_t) { return host()->panel_command(62); }
+std::uint32_t GAUGE_CALL centre_click(std::uint32_t, std::uint32_t) {
+    return host()->panel_command(panel_command_compass_window);
+}
 void GAUGE_CALL report_service(std::uint32_t, std::uint32_t service, std::uint32_t) {
     host()->send_key_event(79000, service);
 }
 
 constinit MovingImage drum{.header = {.kind = kind_moving_image, .resource_id = drum_bitmap,
                                       .position = {10, 10}, .gauge = &movers_gauge,
-                                      .failures = element_failures, .image_flags = 0x4003},
+                                      .failures = element_failures,
+                                      .image_flags = usual_flags | image_ignored_0x4000},
                            .x_source = {.variable_id = 3001}, .x_min = 0, .x_max = 360,
                            .y_source = {.variable_id = 3003}, .y_min = 0, .y_max = 9,
                            .y_element_callback = drum_y_callback};
 constinit Sprite card{.header = {.kind = kind_sprite, .resource_id = card_bitmap, .position = {40, 40},
                                  .origin = {56, 56}, .gauge = &movers_gauge,
-                                 .failures = element_failures, .image_flags = 0x4083},
+                                 .failures = element_failures,
+                                 .image_flags = usual_flags | image_ignored_0x80 | image_ignored_0x4000},
                       .x_source = {.variable_id = 3004}, .x_callback = shift_callback, .x_scale = 0.5,
                       .y_source = {}, .y_scale = 1,
                       .angle_source = {.variable_id = 3005}, .angle_scale = -1,
@@ -213,7 +221,7 @@ constinit Sprite card{.header = {.kind = kind_sprite, .resource_id = card_bitmap
                       .angle_element_callback = card_angle_callback};
 constinit Icon flag{.header = {.kind = kind_icon, .resource_id = flag_bitmap, .position = {90, 90},
                                .gauge = &movers_gauge, .failures = element_failures,
-                               .image_flags = 0x7},
+                               .image_flags = usual_flags | image_bright},
                     .source = {.variable_id = 3002}, .image_count = 2};
 
 constinit MouseArea movers_mouse[] = {
@@ -228,7 +236,7 @@ DrawElement* const movers_children[] = {&drum.header, &card.header, &flag.header
 constinit StaticImage movers_face{.header = {.kind = kind_static_image, .resource_id = movers_face_bitmap,
                                              .gauge = &movers_gauge,
                                              .children = movers_children, .failures = face_failures,
-                                             .image_flags = 0x4003}};
+                                             .image_flags = usual_flags | image_ignored_0x4000}};
 DrawElement* const movers_elements[] = {&movers_face.header, nullptr};
 using MoversRoutines = StandardRoutines<movers_gauge>;
 constinit GaugeRecord movers_gauge{.version = gauge_version_700, .name = "movers",
@@ -267,30 +275,30 @@ double GAUGE_CALL right_text_callback(ModuleVariable*);
 // left corner.
 constinit Sprite still_card{.header = {.kind = kind_sprite, .resource_id = quadrants_bitmap, .position = {72, 30},
                                        .origin = {80, 38}, .gauge = &frames_gauge,
-                                       .failures = element_failures, .image_flags = 0x1},
+                                       .failures = element_failures, .image_flags = image_transparent},
                             .x_scale = 1, .y_scale = 1, .angle_scale = 1,
                             .texture_scale_x = 2, .texture_scale_y = 2};
 // A 20-pixel image, red then green halves, under a 40-pixel window.
 constinit MovingImage short_tape{.header = {.kind = kind_moving_image, .resource_id = short_tape_bitmap,
                                             .position = {10, 80}, .gauge = &frames_gauge,
-                                            .failures = element_failures, .image_flags = 0x1},
+                                            .failures = element_failures, .image_flags = image_transparent},
                                  .x_source = {.variable_id = 4001}, .x_min = 0, .x_max = 10,
                                  .y_min = 0, .y_max = 0};
 // Four 10-row bands, red, green, blue, yellow, under a 10 x 10 window.
 constinit MovingImage band_drum{.header = {.kind = kind_moving_image, .resource_id = band_drum_bitmap,
                                            .position = {50, 2}, .gauge = &frames_gauge,
-                                           .failures = element_failures, .image_flags = 0x1},
+                                           .failures = element_failures, .image_flags = image_transparent},
                                 .x_min = 0, .x_max = 0,
                                 .y_source = {.variable_id = 4002}, .y_min = 0, .y_max = 3};
 // Images 0 (red) and 1 (green).
 constinit Icon two_lamps{.header = {.kind = kind_icon, .resource_id = two_lamps_bitmap, .position = {30, 2},
-                                    .gauge = &frames_gauge, .failures = element_failures, .image_flags = 0x1},
+                                    .gauge = &frames_gauge, .failures = element_failures, .image_flags = image_transparent},
                          .source = {.variable_id = 4003}, .image_count = 2};
 
 constexpr TextString label(std::int32_t y, StringCallback callback, std::uint32_t format,
                            std::uint32_t text_color, std::uint32_t back_color) {
     return {.header = {.kind = kind_string, .resource_id = no_resource, .position = {2, y},
-                       .gauge = &frames_gauge, .failures = element_failures, .image_flags = 0x1},
+                       .gauge = &frames_gauge, .failures = element_failures, .image_flags = image_transparent},
             .string_callback = callback, .box_width = 60, .box_height = 12,
             .text_color = text_color, .back_color = back_color, .font_name = "Arial",
             .font_weight = 400, .font_charset = 1, .text_format = format, .char_count = 4};
@@ -317,7 +325,7 @@ DrawElement* const frames_children[] = {&still_card.header, &short_tape.header, 
                                         &right_label.header, nullptr};
 constinit StaticImage frames_face{.header = {.kind = kind_static_image, .resource_id = frames_face_bitmap,
                                              .gauge = &frames_gauge, .children = frames_children,
-                                             .failures = face_failures, .image_flags = 0x1}};
+                                             .failures = face_failures, .image_flags = image_transparent}};
 DrawElement* const frames_elements[] = {&frames_face.header, nullptr};
 using FramesRoutines = StandardRoutines<frames_gauge>;
 constinit GaugeRecord frames_gauge{.version = gauge_version_610, .name = "frames",
@@ -328,11 +336,13 @@ constinit GaugeRecord frames_gauge{.version = gauge_version_610, .name = "frames
 }  // namespace testbed
 
 extern "C" {
-GAUGE_EXPORT constinit gauge::ModuleLinkage<6> Linkage{
+GAUGE_EXPORT constinit gauge::ModuleLinkage<9> Linkage{
     .module_id = gauge::module_id_gauges,
     .module_init = gauge::empty_module_routine,
     .module_deinit = gauge::empty_module_routine,
     .gauges = {&testbed::needles_gauge, &testbed::controls_gauge, &testbed::quiet_gauge,
-               &testbed::movers_gauge, &testbed::broken_gauge, &testbed::frames_gauge, nullptr},
+               &testbed::movers_gauge, &testbed::broken_gauge, &testbed::frames_gauge,
+               &testbed::bind_on_install_gauge, &testbed::bind_on_initialize_gauge,
+               &testbed::read_on_update_gauge, nullptr},
 };
 }
