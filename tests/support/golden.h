@@ -6,9 +6,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "host/render/image.h"
+#include "host/render/renderer.h"
+#include "host_fixture.h"
 
 struct GoldenTolerance {
     int noise = 2;                     // a channel difference up to this is no change
@@ -26,4 +31,29 @@ inline ::testing::AssertionResult matches_golden(const render::Image& actual, co
                                                  const GoldenTolerance& tolerance = {}) {
     return matches_golden_in(GOLDEN_DIR, GOLDEN_OUTPUT_DIR, actual, name, tolerance);
 }
+
+// One state of a gauge worth seeing: the host variables set before one update pass, and the
+// reference golden/<name>.png. A module's golden test is then
+//   class RadarLooks : public GoldenStateTest {};
+//   TEST_P(RadarLooks, AsBefore) { check("Pelorix", "Pelorix"); }
+//   INSTANTIATE_TEST_SUITE_P(States, RadarLooks, ::testing::Values(GoldenState{...}, ...),
+//                            golden_state_name);
+struct GoldenState {
+    const char* name;
+    std::vector<std::pair<std::uint32_t, double>> variables;
+};
+inline void PrintTo(const GoldenState& state, std::ostream* out) { *out << state.name; }
+inline std::string golden_state_name(const ::testing::TestParamInfo<GoldenState>& info) {
+    return info.param.name;
+}
+
+class GoldenStateTest : public HostTest, public ::testing::WithParamInterface<GoldenState> {
+protected:
+    void check(const std::string& module, const std::string& gauge_name) {
+        auto& gauge = create("g", module, gauge_name);
+        for (const auto& [id, value] : GetParam().variables) panel_.set_variable(id, value);
+        update();
+        EXPECT_TRUE(matches_golden(render::render_gauge(gauge, {}), GetParam().name));
+    }
+};
 #endif
