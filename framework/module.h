@@ -69,6 +69,30 @@ struct StandardRoutines {
     }
 };
 
+// The records of a mouse list, in the order a list is written: groups (a help id on the whole
+// box), the areas inside them, one end record per group, then the end of the list.
+constexpr MouseArea begin_group(std::uint32_t help_id, PixelBox box = {0, 0, 0, 0}) {
+    return {.area_kind = mouse_group_begin, .box = box, .cursor = cursor_none, .help_id = help_id};
+}
+
+// An area that has the host send `event_id` (with parameter 0) once per click.
+constexpr MouseArea click_event_area(PixelBox box, MouseCursor cursor, std::uint32_t event_id) {
+    return {.area_kind = mouse_area, .box = box, .cursor = cursor,
+            .mouse_flags = mouse_fires_once, .event_id = event_id};
+}
+
+constexpr MouseArea end_group() { return {.area_kind = mouse_group_end, .cursor = cursor_none}; }
+
+constexpr MouseArea end_of_list() { return {.area_kind = mouse_list_end, .cursor = cursor_none}; }
+
+// The Linkage of a module with one gauge.
+constexpr ModuleLinkage<1> single_gauge_linkage(GaugeRecord& gauge) {
+    return {.module_id = module_id_gauges,
+            .module_init = empty_module_routine,
+            .module_deinit = empty_module_routine,
+            .gauges = {&gauge, nullptr}};
+}
+
 // The empty mouse list of a gauge that reacts to no clicks.
 #define GAUGE_EMPTY_MOUSE_LIST                                                              \
     {                                                                                       \

@@ -197,6 +197,10 @@ std::vector<Cell> cells() {
         disc(cr, {30, 25}, 10, lamp_amber);
         disc(cr, {80, 25}, 10, ink_black);
     });
+    add("bar needle: bar and thin tip", 110, 30, [](cairo_t* cr, double, double) {
+        bar_needle(cr, {12.5, 15.5}, {.start = -12, .bar_end = 70, .bar_width = 9, .length = 96, .tip_width = 4});
+        hub(cr, {12.5, 15.5}, 7, {52, 52, 54}, HubShading::symmetric);
+    });
     add("hubs: symmetric, lit", 110, 50, [](cairo_t* cr, double, double) {
         face(cr, 110, 50);
         hub(cr, {25, 25}, 20, {130, 130, 128}, HubShading::symmetric);

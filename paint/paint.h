@@ -23,8 +23,8 @@
 //   cases         plate (flange or panel sheet), bezel, recess_shadow, screw
 //   dials         ArcScale / LineScale from a needle's NonlinearityPoint table; marks and
 //                 numerals placed from them, numerals kept clear of the needle at rest
-//   needles       needle (smooth taper, optional tail or a gap at the pivot), hub (symmetric, or lit when it stands
-//                 still)
+//   needles       needle (smooth taper, optional tail or a gap at the pivot), bar_needle (bar and
+//                 thin tip), hub (symmetric, or lit when it stands still)
 //   moving parts  card (rotating card or drum: compass card, latitude drum), tape (horizontal
 //                 strip with ticks and labels), drum_strip (digit drum for a moving image),
 //                 drum_shade (the cylinder's shade over a drum window)
@@ -261,6 +261,20 @@ struct NeedleStyle {
 };
 
 void needle(cairo_t* cr, Point pivot, const NeedleStyle& style);
+
+// A needle of two straight widths: a bar from `start` (negative: behind the pivot) to `bar_end`,
+// then a thinner tip on to `length`, all measured from the pivot along +x.
+struct BarNeedleStyle {
+    double start = 0;
+    double bar_end = 40;
+    double bar_width = 7;
+    double length = 60;
+    double tip_width = 3;
+    Colour colour = mark_white;
+    Colour edge = ink_black;      // as for NeedleStyle
+};
+
+void bar_needle(cairo_t* cr, Point pivot, const BarNeedleStyle& style);
 
 enum class HubShading {
     symmetric,   // on a needle image: shading the same in every direction, so it may turn

@@ -397,6 +397,30 @@ void needle(cairo_t* cr, Point pivot, const NeedleStyle& s) {
     cairo_restore(cr);
 }
 
+void bar_needle(cairo_t* cr, Point pivot, const BarNeedleStyle& s) {
+    cairo_save(cr);
+    cairo_translate(cr, pivot.x, pivot.y);
+    cairo_new_path(cr);
+    const double bw = s.bar_width / 2, tw = s.tip_width / 2;
+    cairo_move_to(cr, s.start, -bw);
+    cairo_line_to(cr, s.bar_end, -bw);
+    cairo_line_to(cr, s.bar_end, -tw);
+    cairo_line_to(cr, s.length, -tw);
+    cairo_line_to(cr, s.length, tw);
+    cairo_line_to(cr, s.bar_end, tw);
+    cairo_line_to(cr, s.bar_end, bw);
+    cairo_line_to(cr, s.start, bw);
+    cairo_close_path(cr);
+    // The opaque rim, as for needle().
+    set_source(cr, s.edge);
+    cairo_set_line_join(cr, CAIRO_LINE_JOIN_MITER);
+    cairo_set_line_width(cr, 1.4);
+    cairo_stroke_preserve(cr);
+    set_source(cr, s.colour);
+    cairo_fill(cr);
+    cairo_restore(cr);
+}
+
 void hub(cairo_t* cr, Point c, double r, Colour colour, HubShading shading) {
     cairo_save(cr);
     // Symmetric: a turned cap, brightest in a ring round its top, the same in every direction.
