@@ -1,0 +1,86 @@
+// The needle of a 300 km/h airspeed indicator: once round clockwise from the top for 188 units
+// of the host's airspeed, stopping there. The face is all black, so only the needle shows over
+// the dial that the panel paints beneath the gauge.
+#include <iterator>
+
+#include "Sarnby_resources.h"
+#include "framework/module.h"
+
+namespace sarnby {
+namespace {
+
+using namespace gauge;
+
+// A quarter turn clockwise every 47 units from the top; the last entry is back at the top.
+constexpr NonlinearityPoint airspeed_scale[] = {
+    {155, 26, 0.0, {}},
+    {285, 157, 47.0, {}},
+    {156, 287, 94.0, {}},
+    {27, 157, 141.0, {}},
+    {155, 26, 188.0, {}},
+};
+
+constexpr double once_round = 188.0;   // the table's last entry
+
+// Airspeed in the host's unit, unconverted. No lower limit: negative values pass through.
+double GAUGE_CALL airspeed300_needle_cb(ModuleVariable* airspeed) {
+    if (airspeed->value > once_round) return once_round;
+    return airspeed->value;
+}
+
+// Shared by the face and the needle.
+constexpr FailureRecord failures[] = {
+    {6, failure_action_freeze, 0},
+    {3, failure_action_freeze, 0},
+    {0, 0, 0},
+};
+
+extern GaugeRecord tamsk;
+
+constinit MouseArea mouse_list[] = {begin_group(0xA302), end_group(), end_of_list()};
+
+constinit Needle needle{
+    .header = {.kind = kind_needle,
+               .resource_id = needle_bitmap,
+               .position = {155, 156},
+               .origin = {12, 12},
+               .gauge = &tamsk,
+               .failures = failures,
+               .image_flags = 0x3},
+    .source = {.variable_id = 61},
+    .source_callback = airspeed300_needle_cb,
+    .tip = {0, 0},
+    .nonlinearity = airspeed_scale,
+    .nonlinearity_count = std::size(airspeed_scale),
+    .max_step_degrees = 5,
+};
+
+DrawElement* const face_children[] = {&needle.header, nullptr};
+
+constinit StaticImage face{
+    .header = {.kind = kind_static_image,
+               .resource_id = face_bitmap,
+               .gauge = &tamsk,
+               .children = face_children,
+               .failures = failures,
+               .image_flags = 0x1},
+};
+
+DrawElement* const elements[] = {&face.header, nullptr};
+
+using Routines = StandardRoutines<tamsk, mouse_list>;
+
+constinit GaugeRecord tamsk{
+    .version = gauge_version_610,
+    .name = "Tamsk",
+    .elements = elements,
+    GAUGE_ROUTINES(Routines),
+    .default_size = 80,
+};
+
+}  // namespace
+}  // namespace sarnby
+
+extern "C" {
+GAUGE_EXPORT constinit gauge::ModuleLinkage<1> Linkage = gauge::single_gauge_linkage(sarnby::tamsk);
+}

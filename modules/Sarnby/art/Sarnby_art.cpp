@@ -1,0 +1,21 @@
+// The 300 km/h airspeed needle's artwork: an all-black face, which the host leaves undrawn, and
+// the needle, which turns over the dial the panel paints beneath the gauge.
+#include "paint/paint.h"
+#include "tools/artgen/art.h"
+
+namespace sarnby::art {
+
+// 4096: every pixel pure black, so nothing of the face is drawn.
+void paint_face(artgen::Canvas&) {}
+
+// 8192: the needle, pointing right from its pivot (12,12): nothing up to column 23, then a
+// white bar to about column 105 and a thin tip to the right end. The pivot and hub belong to
+// the dial beneath.
+void paint_needle(artgen::Canvas& c) {
+    const paint::Point pivot = paint::pixel_centre(12, 12);
+    paint::bar_needle(c.cr(), pivot,
+                      {.start = 24 - pivot.x, .bar_end = 106 - pivot.x, .bar_width = 11,
+                       .length = c.width() - pivot.x, .tip_width = 5});
+}
+
+}  // namespace sarnby::art
