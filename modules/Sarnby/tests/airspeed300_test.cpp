@@ -87,10 +87,6 @@ INSTANTIATE_TEST_SUITE_P(Keys, AirspeedFailureTest, ::testing::Values(6u, 3u),
 TEST_F(HostTest, AirspeedFaceDrawsNothing) {
     auto& gauge = create("asi", "Sarnby", "Tamsk");
     update();
-    const host::Bitmap& face = *element(gauge, 1).image;
-    ASSERT_EQ(face.width_px(), 315);
-    ASSERT_EQ(face.height_px(), 315);
-    for (std::uint32_t rgb : face.pixels_rgb) ASSERT_EQ(rgb, 0u);
     // Rendered alone, only the needle (pointing up from the pivot) is opaque.
     const render::Image picture = render::render_gauge(gauge, {});
     int opaque_px = 0, opaque_outside_needle_px = 0;

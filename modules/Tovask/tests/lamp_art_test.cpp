@@ -1,0 +1,63 @@
+// The marker lamps as painted: each lit image a 30-pixel disc of its colour at its columns on
+// black, image 0 all black, and the panel's three unlit lamps where the discs fall.
+#include <gtest/gtest.h>
+
+#include "painted.h"
+
+namespace artgen {
+namespace {
+
+constexpr std::uint32_t face_bitmap = 4096;
+
+struct DiscCase {
+    const char* lamp;
+    std::uint32_t id;
+    int first_column;
+    Rgb colour;
+};
+
+const DiscCase discs[] = {
+    {"OM", 12291, 56, {0, 0, 192}},
+    {"MM", 12294, 112, {255, 128, 0}},
+    {"FM/Z", 12297, 0, {227, 227, 227}},
+};
+
+TEST(TovaskArt, EachLitImageIsOneDiscOfItsColour) {
+    for (const DiscCase& d : discs) {
+        const IndexedImage image = painted(d.id);
+        const int centre_x = d.first_column + 15;
+        EXPECT_EQ(image.at(centre_x, 15), d.colour) << d.lamp;
+        EXPECT_EQ(image.at(centre_x + 6, 20), d.colour) << d.lamp;
+        // Across the disc's middle row: painted on its 30 columns, black on either side.
+        EXPECT_NE(image.at(d.first_column, 15), transparent_black) << d.lamp;
+        EXPECT_NE(image.at(d.first_column + 29, 15), transparent_black) << d.lamp;
+        if (d.first_column > 0) EXPECT_EQ(image.at(d.first_column - 1, 15), transparent_black) << d.lamp;
+        if (d.first_column + 30 < 142) EXPECT_EQ(image.at(d.first_column + 30, 15), transparent_black) << d.lamp;
+        EXPECT_EQ(image.at(d.first_column + 1, 1), transparent_black) << d.lamp << ": a disc, not a square";
+        int painted_px = 0;
+        for (int y = 0; y < image.height; ++y)
+            for (int x = 0; x < image.width; ++x)
+                if (image.at(x, y) != transparent_black) {
+                    ++painted_px;
+                    EXPECT_TRUE(x >= d.first_column && x < d.first_column + 30) << d.lamp << " at " << x;
+                }
+        EXPECT_NEAR(painted_px, 707, 40) << d.lamp;   // pi 15^2
+    }
+    const IndexedImage none = painted(12288);
+    for (std::uint8_t index : none.pixels) ASSERT_EQ(index, 0);
+}
+
+TEST(TovaskArt, PanelShowsEverywhereWithItsLampsUnderTheDiscs) {
+    const IndexedImage face = painted(face_bitmap);
+    for (int y = 3; y < 88; y += 5)
+        for (int x = 3; x < 265; x += 5) ASSERT_NE(face.at(x, y), transparent_black) << x << "," << y;
+    // The unlit lenses at the discs' centres are dark, and not the lit colours.
+    for (const DiscCase& d : discs) {
+        const Rgb unlit = face.at(44 + d.first_column + 15, 46);
+        EXPECT_NE(unlit, d.colour) << d.lamp;
+        EXPECT_LT(unlit.r + unlit.g + unlit.b, 300) << d.lamp;
+    }
+}
+
+}  // namespace
+}  // namespace artgen
