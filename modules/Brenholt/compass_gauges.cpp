@@ -48,7 +48,7 @@ double GAUGE_CALL tape_row_cb(DrawElement*) { return 1.0; }
 // Handlers.
 
 std::uint32_t GAUGE_CALL compass_window_click(std::uint32_t, std::uint32_t) {
-    return host()->panel_command(62);
+    return host()->panel_command(panel_command_compass_window);
 }
 
 std::uint32_t GAUGE_CALL course_knob_down(std::uint32_t, std::uint32_t) {
@@ -73,8 +73,9 @@ constinit Needle bearing_needle{
                .position = {75, 75},
                .origin = {54, 7},
                .gauge = &gmk,
-               .image_flags = 0x4083},
-    .source = {.variable_id = 39},   // the station's bearing from the nose
+               .image_flags = image_transparent | image_ignored_0x2 | image_ignored_0x80 |
+                              image_ignored_0x4000},
+    .source = {.variable_id = host_var_adf_relative_bearing_deg},
     .tip = {107, 7},
     .max_step_degrees = 0,
     .element_callback = bearing_needle_cb,
@@ -88,8 +89,9 @@ constinit Needle course_index{
                .origin = {55, 9},
                .gauge = &gmk,
                .children = course_index_children,
-               .image_flags = 0x4083},
-    .source = {.variable_id = 81},   // magnetic heading
+               .image_flags = image_transparent | image_ignored_0x2 | image_ignored_0x80 |
+                              image_ignored_0x4000},
+    .source = {.variable_id = host_var_magnetic_heading_deg},   // magnetic heading
     .tip = {0, 9},
     .max_step_degrees = 0,
     .element_callback = course_index_cb,
@@ -101,7 +103,8 @@ constinit Icon index_marks{
                .resource_id = bitmap_gmk_index_marks,
                .gauge = &gmk,
                .children = index_marks_children,
-               .image_flags = 0x4083},
+               .image_flags = image_transparent | image_ignored_0x2 | image_ignored_0x80 |
+                              image_ignored_0x4000},
     .image_count = 1,
 };
 DrawElement* const bezel_children[] = {&index_marks.header, nullptr};
@@ -111,7 +114,7 @@ constinit Icon bezel{
                .resource_id = bitmap_gmk_bezel,
                .gauge = &gmk,
                .children = bezel_children,
-               .image_flags = 0x3},
+               .image_flags = image_transparent | image_ignored_0x2},
     .image_count = 1,
 };
 DrawElement* const card_children[] = {&bezel.header, nullptr};
@@ -122,8 +125,9 @@ constinit Sprite card{
                .origin = {75, 75},
                .gauge = &gmk,
                .children = card_children,
-               .image_flags = 0x4083},
-    .angle_source = {.variable_id = 86},   // the heading the gyro follows
+               .image_flags = image_transparent | image_ignored_0x2 | image_ignored_0x80 |
+                              image_ignored_0x4000},
+    .angle_source = {.variable_id = host_var_gyro_heading_deg},   // the heading the gyro follows
     .angle_scale = 1.0,
     .texture_scale_x = 1.71f,
     .texture_scale_y = 1.71f,
@@ -136,7 +140,7 @@ constinit StaticImage gmk_face{
                .resource_id = bitmap_gmk_face,
                .gauge = &gmk,
                .children = gmk_face_children,
-               .image_flags = 0x3},
+               .image_flags = image_transparent | image_ignored_0x2},
 };
 DrawElement* const gmk_elements[] = {&gmk_face.header, nullptr};
 
@@ -161,7 +165,7 @@ constinit Icon lubber_highlight{
     .header = {.kind = kind_icon,
                .resource_id = bitmap_tape_lubber_highlight,
                .gauge = &gmk_ext,
-               .image_flags = 0x4003},
+               .image_flags = image_transparent | image_ignored_0x2 | image_ignored_0x4000},
     .image_count = 1,
 };
 DrawElement* const tape_cover_children[] = {&lubber_highlight.header, nullptr};
@@ -171,7 +175,7 @@ constinit Icon tape_cover{
                .resource_id = bitmap_tape_cover,
                .gauge = &gmk_ext,
                .children = tape_cover_children,
-               .image_flags = 0x3},
+               .image_flags = image_transparent | image_ignored_0x2},
     .image_count = 1,
 };
 DrawElement* const course_tape_children[] = {&tape_cover.header, nullptr};
@@ -182,7 +186,7 @@ constexpr MovingImage tape(std::uint32_t resource_id, DrawElement* const* childr
                        .resource_id = resource_id,   // its window is the next id
                        .gauge = &gmk_ext,
                        .children = children,
-                       .image_flags = 0x4003},
+                       .image_flags = image_transparent | image_ignored_0x2 | image_ignored_0x4000},
             .x_min = 0,
             .x_max = 360,
             .y_min = 0,
@@ -203,7 +207,7 @@ constinit StaticImage tape_face{
                .resource_id = bitmap_tape_face,
                .gauge = &gmk_ext,
                .children = tape_face_children,
-               .image_flags = 0x3},
+               .image_flags = image_transparent | image_ignored_0x2},
 };
 DrawElement* const gmk_ext_elements[] = {&tape_face.header, nullptr};
 

@@ -131,7 +131,7 @@ constinit Icon test_lamp{
                .resource_id = bitmap_pult_lamp,
                .position = {126, 10},
                .gauge = &pult_gmk,
-               .image_flags = 0x7},
+               .image_flags = image_transparent | image_ignored_0x2 | image_bright},
     .image_count = 1,
     .element_callback = test_lamp_cb,
 };
@@ -145,7 +145,7 @@ constexpr Icon switch_knob(PixelPoint position, DrawElement* const* children,
                        .position = position,
                        .gauge = &pult_gmk,
                        .children = children,
-                       .image_flags = 0x3},
+                       .image_flags = image_transparent | image_ignored_0x2},
             .image_count = 3,
             .element_callback = callback};
 }
@@ -165,7 +165,7 @@ constinit Icon lettering{
                .resource_id = bitmap_pult_lettering,
                .gauge = &pult_gmk,
                .children = lettering_children,
-               .image_flags = 0x4003},
+               .image_flags = image_transparent | image_ignored_0x2 | image_ignored_0x4000},
     .image_count = 1,
 };
 DrawElement* const overlay_children[] = {&lettering.header, nullptr};
@@ -175,7 +175,7 @@ constinit Icon overlay{
                .resource_id = bitmap_pult_overlay,
                .gauge = &pult_gmk,
                .children = overlay_children,
-               .image_flags = 0x3},
+               .image_flags = image_transparent | image_ignored_0x2},
     .image_count = 1,
 };
 DrawElement* const drum_children[] = {&overlay.header, nullptr};
@@ -187,7 +187,8 @@ constinit Sprite latitude_drum{
                .origin = {139, 98},
                .gauge = &pult_gmk,
                .children = drum_children,
-               .image_flags = 0x4083},
+               .image_flags = image_transparent | image_ignored_0x2 | image_ignored_0x80 |
+                              image_ignored_0x4000},
     .angle_scale = 1.0,
     .texture_scale_x = 2.0f,
     .texture_scale_y = 2.0f,
@@ -200,7 +201,7 @@ constinit StaticImage face{
                .resource_id = bitmap_pult_face,
                .gauge = &pult_gmk,
                .children = face_children,
-               .image_flags = 0x3},
+               .image_flags = image_transparent | image_ignored_0x2},
 };
 DrawElement* const elements[] = {&face.header, nullptr};
 

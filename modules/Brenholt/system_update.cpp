@@ -36,12 +36,12 @@ constinit CompassState compass{
 
 namespace {
 
-constinit ModuleVariable tick{.variable_id = 1};
-constinit ModuleVariable clock_s{.variable_id = 5};
-constinit ModuleVariable latitude_m{.variable_id = 71};   // north of the equator
-constinit ModuleVariable supply_363{.variable_id = 363};
-constinit ModuleVariable supply_364{.variable_id = 364};
-constinit ModuleVariable supply_753{.variable_id = 753};
+constinit ModuleVariable tick{.variable_id = host_var_tick_count};
+constinit ModuleVariable clock_s{.variable_id = host_var_clock_s};
+constinit ModuleVariable latitude_m{.variable_id = host_var_latitude_m};   // north of the equator
+constinit ModuleVariable supply_363{.variable_id = host_var_supply_a};
+constinit ModuleVariable supply_364{.variable_id = host_var_supply_b};
+constinit ModuleVariable supply_753{.variable_id = host_var_supply_factor};
 
 // Gyro drift: one step per 6 seconds of the host clock.
 constinit TickGate drift_gate{};
@@ -61,8 +61,6 @@ constexpr double magnetic_rate_deg = 0.01;
 
 constexpr double test_zero_heading_deg = 0.0;
 constexpr double test_300_heading_deg = 300.0;
-
-enum Service : std::uint32_t { service_update = 6, service_window_open = 14 };
 
 void check_supply() {
     const double v364 = read_host_variable(supply_364);
@@ -151,7 +149,7 @@ void GAUGE_CALL system_update(std::uint32_t, std::uint32_t service, std::uint32_
         seed_gyro_error();
         return;
     }
-    if (service != service_update) return;
+    if (service != service_pre_update) return;
 
     check_supply();
     // The direction finder's update runs here, between the supply and the compass.

@@ -13,7 +13,7 @@ using namespace gauge;
 
 // The host's tick: bound on initialize and looked up before every update, as the instrument
 // always did, though nothing reads its value.
-constinit ModuleVariable tick_var{.variable_id = 1};
+constinit ModuleVariable tick_var{.variable_id = host_var_tick_count};
 
 // Mach in 1/20480 to hundredths of Mach; no upper limit, negative rests at 0.
 double GAUGE_CALL mach_needle_cb(ModuleVariable* mach) {
@@ -22,7 +22,7 @@ double GAUGE_CALL mach_needle_cb(ModuleVariable* mach) {
     return hundredths;
 }
 
-constexpr FailureRecord needle_failures[] = {{6, failure_action_freeze, 0}, {0, 0, 0}};
+constexpr FailureRecord needle_failures[] = {{failure_pitot, failure_action_freeze, 0}, {0, 0, 0}};
 
 extern GaugeRecord mach_meter;
 
@@ -41,8 +41,8 @@ constinit Needle needle{
                .origin = needle_image_pivot,
                .gauge = &mach_meter,
                .failures = needle_failures,
-               .image_flags = 0x3},
-    .source = {.variable_id = 64},
+               .image_flags = image_transparent | image_ignored_0x2},
+    .source = {.variable_id = host_var_mach_x20480},
     .source_callback = mach_needle_cb,
     .tip = {48, 48},
     .nonlinearity = mach_scale,
@@ -57,7 +57,7 @@ constinit StaticImage face{
                .resource_id = face_bitmap,
                .gauge = &mach_meter,
                .children = face_children,
-               .image_flags = 0x3},
+               .image_flags = image_transparent | image_ignored_0x2},
 };
 
 DrawElement* const elements[] = {&face.header, nullptr};

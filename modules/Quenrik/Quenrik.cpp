@@ -15,7 +15,7 @@ constexpr double end_stop = 10240.0;   // 40 m/s in 1/256 m/s, the table's ends
 
 // Vertical speed, 1/256 m/s, climb positive. The needle's own source is variable 1, which
 // nothing reads: the callback looks this record up itself on every call.
-constinit ModuleVariable vertical_speed_var{.variable_id = 65};
+constinit ModuleVariable vertical_speed_var{.variable_id = host_var_vertical_speed_mps_x256};
 
 double GAUGE_CALL vario_needle_cb(ModuleVariable*) {
     const double v = read_host_variable(vertical_speed_var);
@@ -26,8 +26,8 @@ double GAUGE_CALL vario_needle_cb(ModuleVariable*) {
 
 // Shared by the face and the needle.
 constexpr FailureRecord failures[] = {
-    {19, failure_action_freeze, 0},
-    {3, failure_action_zero, 0},
+    {failure_vertical_speed, failure_action_freeze, 0},
+    {failure_pitot_static, failure_action_zero, 0},
     {0, 0, 0},
 };
 
@@ -42,8 +42,8 @@ constinit Needle needle{
                .origin = {13, 13},
                .gauge = &ostrelle,
                .failures = failures,
-               .image_flags = 0x3},
-    .source = {.variable_id = 1},
+               .image_flags = image_transparent | image_ignored_0x2},
+    .source = {.variable_id = host_var_tick_count},
     .source_callback = vario_needle_cb,
     .tip = {0, 157},
     .nonlinearity = vertical_speed_scale,
@@ -59,7 +59,7 @@ constinit StaticImage face{
                .gauge = &ostrelle,
                .children = face_children,
                .failures = failures,
-               .image_flags = 0x1},
+               .image_flags = image_transparent},
 };
 
 DrawElement* const elements[] = {&face.header, nullptr};

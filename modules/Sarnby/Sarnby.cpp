@@ -30,8 +30,8 @@ double GAUGE_CALL airspeed300_needle_cb(ModuleVariable* airspeed) {
 
 // Shared by the face and the needle.
 constexpr FailureRecord failures[] = {
-    {6, failure_action_freeze, 0},
-    {3, failure_action_freeze, 0},
+    {failure_pitot, failure_action_freeze, 0},
+    {failure_pitot_static, failure_action_freeze, 0},
     {0, 0, 0},
 };
 
@@ -46,8 +46,8 @@ constinit Needle needle{
                .origin = {12, 12},
                .gauge = &tamsk,
                .failures = failures,
-               .image_flags = 0x3},
-    .source = {.variable_id = 61},
+               .image_flags = image_transparent | image_ignored_0x2},
+    .source = {.variable_id = host_var_airspeed_kt},
     .source_callback = airspeed300_needle_cb,
     .tip = {0, 0},
     .nonlinearity = airspeed_scale,
@@ -63,7 +63,7 @@ constinit StaticImage face{
                .gauge = &tamsk,
                .children = face_children,
                .failures = failures,
-               .image_flags = 0x1},
+               .image_flags = image_transparent},
 };
 
 DrawElement* const elements[] = {&face.header, nullptr};

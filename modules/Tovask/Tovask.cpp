@@ -11,7 +11,7 @@ using namespace gauge;
 static_assert(om_lit_bitmap == lamps_unlit_bitmap + 3 && mm_lit_bitmap == lamps_unlit_bitmap + 6 &&
               fmz_lit_bitmap == lamps_unlit_bitmap + 9);
 
-constexpr FailureRecord lamp_failures[] = {{1, failure_action_hide, 0}, {0, 0, 0}};
+constexpr FailureRecord lamp_failures[] = {{failure_electrical, failure_action_hide, 0}, {0, 0, 0}};
 
 extern GaugeRecord marker_panel;
 
@@ -22,8 +22,8 @@ constinit Icon lamps{
                .position = {44, 31},
                .gauge = &marker_panel,
                .failures = lamp_failures,
-               .image_flags = 0x7},
-    .source = {.variable_id = 354},   // marker state: 0 none, 1 outer, 2 middle, 3 inner/fan
+               .image_flags = image_transparent | image_ignored_0x2 | image_bright},
+    .source = {.variable_id = host_var_marker_beacon},   // 0 none, 1 outer, 2 middle, 3 inner/fan
     .source_callback = nullptr,
     .image_count = 4,
 };
@@ -35,7 +35,7 @@ constinit StaticImage face{
                .resource_id = face_bitmap,
                .gauge = &marker_panel,
                .children = face_children,
-               .image_flags = 0x1},
+               .image_flags = image_transparent},
 };
 
 DrawElement* const elements[] = {&face.header, nullptr};

@@ -14,7 +14,7 @@ using namespace gauge;
 
 // The host's tick: bound on initialize and looked up before every update, as the instrument
 // always did, though nothing reads its value.
-constinit ModuleVariable tick_var{.variable_id = 1};
+constinit ModuleVariable tick_var{.variable_id = host_var_tick_count};
 
 // Flap position, 0 retracted to 16384 fully extended.
 double GAUGE_CALL left_flap_needle_cb(ModuleVariable* position) { return position->value; }
@@ -25,19 +25,19 @@ double GAUGE_CALL right_flap_needle_cb(ModuleVariable* position) {
 }
 
 constexpr FailureRecord face_failures[] = {{0, 0, 0}};
-constexpr FailureRecord left_failures[] = {{1, failure_action_freeze, 0}, {0, 0, 0}};
-constexpr FailureRecord right_failures[] = {{1, failure_action_freeze, 0}, {0, 0, 0}};
+constexpr FailureRecord left_failures[] = {{failure_electrical, failure_action_freeze, 0},
+                                           {0, 0, 0}};
+constexpr FailureRecord right_failures[] = {{failure_electrical, failure_action_freeze, 0},
+                                            {0, 0, 0}};
 
-constexpr std::uint32_t raise_flaps_event = 65759;   // 0x100DF
-constexpr std::uint32_t lower_flaps_event = 65758;   // 0x100DE
 
 extern GaugeRecord merovel;
 
 constinit MouseArea mouse_list[] = {
     begin_group(0),
     begin_group(0xA414, {0, 0, 300, 300}),
-    click_event_area({0, 0, 300, 150}, cursor_increase, raise_flaps_event),
-    click_event_area({0, 150, 300, 150}, cursor_decrease, lower_flaps_event),
+    click_event_area({0, 0, 300, 150}, cursor_increase, key_flaps_retract),
+    click_event_area({0, 150, 300, 150}, cursor_decrease, key_flaps_extend),
     end_group(),
     end_group(),
     end_of_list(),
@@ -50,8 +50,8 @@ constinit Needle right_needle{
                .origin = needle_image_pivot,
                .gauge = &merovel,
                .failures = right_failures,
-               .image_flags = 0x3},
-    .source = {.variable_id = 330},
+               .image_flags = image_transparent | image_ignored_0x2},
+    .source = {.variable_id = host_var_right_flap_x16384},
     .source_callback = right_flap_needle_cb,
     .tip = {48, 48},
     .nonlinearity = right_flap_scale,
@@ -69,8 +69,8 @@ constinit Needle left_needle{
                .gauge = &merovel,
                .children = left_needle_children,
                .failures = left_failures,
-               .image_flags = 0x3},
-    .source = {.variable_id = 329},
+               .image_flags = image_transparent | image_ignored_0x2},
+    .source = {.variable_id = host_var_left_flap_x16384},
     .source_callback = left_flap_needle_cb,
     .tip = {48, 48},
     .nonlinearity = left_flap_scale,
@@ -86,7 +86,7 @@ constinit StaticImage face{
                .gauge = &merovel,
                .children = face_children,
                .failures = face_failures,
-               .image_flags = 0x3},
+               .image_flags = image_transparent | image_ignored_0x2},
 };
 
 DrawElement* const elements[] = {&face.header, nullptr};

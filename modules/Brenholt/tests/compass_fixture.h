@@ -1,23 +1,14 @@
-// The compass module on a panel: the host variables it reads, its gauges' elements and mouse
-// areas by name, and readings of the card, the tape and the course index.
+// The compass module on a panel: its gauges' elements and mouse areas by name, and readings
+// of the card, the tape and the course index.
 #pragma once
 
 #include <cmath>
 #include <cstdint>
 
+#include "framework/vocabulary.h"
 #include "host_fixture.h"
 
 namespace brenholt_test {
-
-// Host variables.
-inline constexpr std::uint32_t tick_var = 1;
-inline constexpr std::uint32_t clock_s_var = 5;
-inline constexpr std::uint32_t latitude_m_var = 71;
-inline constexpr std::uint32_t magnetic_heading_var = 81;
-inline constexpr std::uint32_t gyro_heading_var = 86;
-inline constexpr std::uint32_t supply_363_var = 363;
-inline constexpr std::uint32_t supply_364_var = 364;
-inline constexpr std::uint32_t supply_753_var = 753;
 
 // 30 degrees north at 111130 m a degree: the latitude the panel's start setting compensates.
 inline constexpr double latitude_30_north_m = 30 * 111130.0;
@@ -54,7 +45,7 @@ class CompassTest : public HostTest {
 protected:
     CompassTest() {
         supply(true);
-        panel_.set_variable(latitude_m_var, latitude_30_north_m);
+        panel_.set_variable(::gauge::host_var_latitude_m, latitude_30_north_m);
     }
 
     host::GaugeInstance& create_gmk() { return *(gmk_ = &create("gmk", "Brenholt", "GMK")); }
@@ -62,18 +53,18 @@ protected:
     host::GaugeInstance& create_pult() { return *(pult_ = &create("pult", "Brenholt", "PultGMK")); }
 
     void supply(bool on) {
-        panel_.set_variable(supply_363_var, on ? 27 : 0);
-        panel_.set_variable(supply_364_var, 0);
-        panel_.set_variable(supply_753_var, 1);
+        panel_.set_variable(::gauge::host_var_supply_a, on ? 27 : 0);
+        panel_.set_variable(::gauge::host_var_supply_b, 0);
+        panel_.set_variable(::gauge::host_var_supply_factor, 1);
     }
 
     // Both headings of the host, as when the aircraft flies without deviation.
     void fly(double heading_deg) {
-        panel_.set_variable(magnetic_heading_var, heading_deg);
-        panel_.set_variable(gyro_heading_var, heading_deg);
+        panel_.set_variable(::gauge::host_var_magnetic_heading_deg, heading_deg);
+        panel_.set_variable(::gauge::host_var_gyro_heading_deg, heading_deg);
     }
 
-    double tick() const { return panel_.variable(tick_var); }
+    double tick() const { return panel_.variable(::gauge::host_var_tick_count); }
 
     void click(host::GaugeInstance& gauge, ClickPoint at, std::uint32_t repeats = 0) {
         EXPECT_TRUE(panel_.click(gauge, at.x, at.y, repeats)) << "no area at " << at.x << "," << at.y;

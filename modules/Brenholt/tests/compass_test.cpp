@@ -32,9 +32,9 @@ class QuickAgreementTest : public CompassTest, public ::testing::WithParamInterf
 
 TEST_P(QuickAgreementTest, CardSettlesOnTheMagneticHeadingAndStays) {
     const StartCase& c = GetParam();
-    panel_.set_variable(clock_s_var, c.clock_s);
-    panel_.set_variable(gyro_heading_var, c.gyro_heading_deg);
-    panel_.set_variable(magnetic_heading_var, c.magnetic_heading_deg);
+    panel_.set_variable(::gauge::host_var_clock_s, c.clock_s);
+    panel_.set_variable(::gauge::host_var_gyro_heading_deg, c.gyro_heading_deg);
+    panel_.set_variable(::gauge::host_var_magnetic_heading_deg, c.magnetic_heading_deg);
     create_gmk();
     create_tape();
     update(settle_passes);
@@ -63,8 +63,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 // The error 359.5 counts as 359 whole degrees: the short way, at the full rate.
 TEST_F(CompassTest, AnErrorOf359AndAHalfCloses1AndAHalfTheShortWay) {
-    panel_.set_variable(gyro_heading_var, 359.5);
-    panel_.set_variable(magnetic_heading_var, 0);
+    panel_.set_variable(::gauge::host_var_gyro_heading_deg, 359.5);
+    panel_.set_variable(::gauge::host_var_magnetic_heading_deg, 0);
     create_gmk();
     update();   // tick 1: odd ticks correct nothing
     EXPECT_EQ(card_deg(), 359.5);
@@ -84,7 +84,7 @@ void PrintTo(const SeedCase& c, std::ostream* out) { *out << "clock " << c.clock
 class ClockSeedTest : public CompassTest, public ::testing::WithParamInterface<SeedCase> {};
 
 TEST_P(ClockSeedTest, WindowOpeningOffsetsTheCardByTheClock) {
-    panel_.set_variable(clock_s_var, GetParam().clock_s);
+    panel_.set_variable(::gauge::host_var_clock_s, GetParam().clock_s);
     fly(0);
     create_gmk();
     update();
@@ -99,7 +99,7 @@ TEST_F(CompassTest, ServiceFourteenReseedsARunningCompass) {
     fly(40);
     auto& gmk = create_gmk();
     update(settle_passes);
-    panel_.set_variable(clock_s_var, 15);   // 90 degrees
+    panel_.set_variable(::gauge::host_var_clock_s, 15);   // 90 degrees
     panel_.call_service(gmk, 14);
     update();
     EXPECT_EQ(card_deg(), 40 + 90);
@@ -192,9 +192,9 @@ TEST_P(SupplyTest, TruncatedSumTimesTheThirdInput) {
     create_gmk();
     update(settle_passes);
     const double before_deg = card_deg();
-    panel_.set_variable(supply_363_var, c.v363);
-    panel_.set_variable(supply_364_var, c.v364);
-    panel_.set_variable(supply_753_var, c.v753);
+    panel_.set_variable(::gauge::host_var_supply_a, c.v363);
+    panel_.set_variable(::gauge::host_var_supply_b, c.v364);
+    panel_.set_variable(::gauge::host_var_supply_factor, c.v753);
     update();
     fly(130);
     update();
@@ -277,7 +277,7 @@ INSTANTIATE_TEST_SUITE_P(Modes, CreepTest,
 class DriftTest : public CompassTest {
 protected:
     void start(double latitude_m) {
-        panel_.set_variable(latitude_m_var, latitude_m);
+        panel_.set_variable(::gauge::host_var_latitude_m, latitude_m);
         fly(0);
         create_gmk();
         pult_ = &create_pult();
@@ -333,7 +333,7 @@ TEST_F(DriftTest, AStuckClockDriftsAtMostOneStep) {
     for (double stuck_s : {12.0, 13.0}) {
         const double before = card_deg();
         for (int pass = 0; pass < 60 * passes_per_second; ++pass) {
-            panel_.set_variable(clock_s_var, stuck_s);
+            panel_.set_variable(::gauge::host_var_clock_s, stuck_s);
             update();
         }
         EXPECT_LE(std::abs(turn_deg(card_deg(), before)), step_deg + 1e-12) << "clock stuck at " << stuck_s;

@@ -1,5 +1,6 @@
 // The Mach meter through the host: once round the dial clockwise from the top, 0.1 Mach every
 // 36 degrees, resting at 0 below Mach 0; its slew limit, failure and help-only mouse list.
+#include "framework/vocabulary.h"
 #include "host_fixture.h"
 #include "gauge_checks.h"
 
@@ -33,7 +34,7 @@ class MachTest : public HostTest, public ::testing::WithParamInterface<MachCase>
 TEST_P(MachTest, NeedlePointsAtTheMach) {
     const MachCase& c = GetParam();
     auto& gauge = create("mach", "Dorquel", "Dorquel");
-    panel_.set_variable(64, c.mach);
+    panel_.set_variable(::gauge::host_var_mach_x20480, c.mach);
     update();
     EXPECT_DOUBLE_EQ(element(gauge, 2).input, c.needle_input);
     EXPECT_ANGLE_NEAR(element(gauge, 2).needle_angle_deg, c.angle_deg, 0.06);
@@ -44,10 +45,10 @@ INSTANTIATE_TEST_SUITE_P(Readings, MachTest, ::testing::ValuesIn(mach_cases),
 
 TEST_F(HostTest, MachBeyondTheScaleIsNotLimitedByTheGauge) {
     auto& gauge = create("mach", "Dorquel", "Dorquel");
-    panel_.set_variable(64, 20480);
+    panel_.set_variable(::gauge::host_var_mach_x20480, 20480);
     update();
     EXPECT_EQ(element(gauge, 2).input, 100);
-    panel_.set_variable(64, 30720);
+    panel_.set_variable(::gauge::host_var_mach_x20480, 30720);
     update();
     EXPECT_EQ(element(gauge, 2).input, 150);
 }
@@ -55,7 +56,7 @@ TEST_F(HostTest, MachBeyondTheScaleIsNotLimitedByTheGauge) {
 TEST_F(HostTest, MachNeedleTurnsAtMostSixDegreesAPass) {
     auto& gauge = create("mach", "Dorquel", "Dorquel");
     update();
-    panel_.set_variable(64, 10240);
+    panel_.set_variable(::gauge::host_var_mach_x20480, 10240);
     update();
     EXPECT_ANGLE_NEAR(element(gauge, 2).needle_angle_deg, 5.0, 0.06);
     update(30);
@@ -64,10 +65,10 @@ TEST_F(HostTest, MachNeedleTurnsAtMostSixDegreesAPass) {
 
 TEST_F(HostTest, MachFailure6FreezesTheNeedle) {
     auto& gauge = create("mach", "Dorquel", "Dorquel");
-    panel_.set_variable(64, 2048);
+    panel_.set_variable(::gauge::host_var_mach_x20480, 2048);
     update();
     panel_.set_failure(6, true);
-    panel_.set_variable(64, 19968);
+    panel_.set_variable(::gauge::host_var_mach_x20480, 19968);
     update(80);
     EXPECT_EQ(element(gauge, 1).failure_action, 0u);
     EXPECT_EQ(element(gauge, 2).failure_action, 1u);

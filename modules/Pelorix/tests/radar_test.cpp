@@ -20,8 +20,8 @@ class RadarSourcesTest : public HostTest, public ::testing::WithParamInterface<S
 TEST_P(RadarSourcesTest, RangeAndBearingBecomeShiftAndTurn) {
     const SourceCase& c = GetParam();
     auto& gauge = create("radar", "Pelorix", "Pelorix");
-    panel_.set_variable(gauge::host_var_radar_range, c.range);
-    panel_.set_variable(gauge::host_var_radar_bearing_deg, c.bearing);
+    panel_.set_variable(::gauge::host_var_radar_range, c.range);
+    panel_.set_variable(::gauge::host_var_radar_bearing_deg, c.bearing);
     update();
     const host::ElementState& sprite = element(gauge, 2);
     EXPECT_EQ(sprite.x, 0);
@@ -84,8 +84,8 @@ std::optional<std::pair<double, double>> target_centre(const render::Image& imag
 TEST_P(RadarDotTest, TargetStandsAtRangeAndBearing) {
     const DotCase& c = GetParam();
     auto& gauge = create("radar", "Pelorix", "Pelorix");
-    panel_.set_variable(gauge::host_var_radar_range, c.range);
-    panel_.set_variable(gauge::host_var_radar_bearing_deg, c.bearing);
+    panel_.set_variable(::gauge::host_var_radar_range, c.range);
+    panel_.set_variable(::gauge::host_var_radar_bearing_deg, c.bearing);
     update();
     const auto centre = target_centre(render::render_gauge(gauge, {}));
     if (!c.offset_px) {
@@ -112,7 +112,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, RadarDotTest,
 TEST_F(HostTest, RadarFieldFillsItsWindowAndNothingElseIsDrawn) {
     auto& gauge = create("radar", "Pelorix", "Pelorix");
     // The field shifted 20 pixels: it still fills the window.
-    panel_.set_variable(gauge::host_var_radar_range, 10);
+    panel_.set_variable(::gauge::host_var_radar_range, 10);
     update();
     const render::Image image = render::render_gauge(gauge, {});
     ASSERT_EQ(image.width(), 131);

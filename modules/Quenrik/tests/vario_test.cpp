@@ -3,6 +3,7 @@
 #include <cmath>
 #include <limits>
 
+#include "framework/vocabulary.h"
 #include "host_fixture.h"
 #include "gauge_checks.h"
 
@@ -49,7 +50,7 @@ class VarioTest : public HostTest, public ::testing::WithParamInterface<VarioCas
 TEST_P(VarioTest, NeedlePointsAtTheMarkForTheVerticalSpeed) {
     const VarioCase& c = GetParam();
     auto& gauge = create("vsi", "Quenrik", "Ostrelle");
-    panel_.set_variable(65, c.vertical_speed);
+    panel_.set_variable(::gauge::host_var_vertical_speed_mps_x256, c.vertical_speed);
     update();
     const host::ElementState& needle = element(gauge, 2);
     EXPECT_EQ(needle.input, c.needle_input);
@@ -61,9 +62,9 @@ INSTANTIATE_TEST_SUITE_P(Readings, VarioTest, ::testing::ValuesIn(vario_cases),
 
 TEST_F(HostTest, VarioIgnoresTheNeedlesOwnSourceVariable) {
     auto& gauge = create("vsi", "Quenrik", "Ostrelle");
-    panel_.set_variable(65, -1280);
+    panel_.set_variable(::gauge::host_var_vertical_speed_mps_x256, -1280);
     for (double tick : {0.0, 5120.0, -99999.0, 1e12}) {
-        panel_.set_variable(1, tick);
+        panel_.set_variable(::gauge::host_var_tick_count, tick);
         update();
         EXPECT_EQ(element(gauge, 2).input, -1280) << "variable 1 at " << tick;
         EXPECT_ANGLE_NEAR(element(gauge, 2).needle_angle_deg, 241.7, 0.06);
@@ -73,24 +74,26 @@ TEST_F(HostTest, VarioIgnoresTheNeedlesOwnSourceVariable) {
 TEST_F(HostTest, VarioNeedleTurnsAtMostSixDegreesAPass) {
     auto& gauge = create("vsi", "Quenrik", "Ostrelle");
     update();
-    panel_.set_variable(65, 10240);   // 140 degrees clockwise, over the top
+    // 140 degrees clockwise, over the top
+    panel_.set_variable(::gauge::host_var_vertical_speed_mps_x256, 10240);
     update();
     EXPECT_ANGLE_NEAR(element(gauge, 2).needle_angle_deg, 276.0, 1e-6);
     update(22);
     EXPECT_ANGLE_NEAR(element(gauge, 2).needle_angle_deg, 48.0, 0.06);
     update();
     EXPECT_ANGLE_NEAR(element(gauge, 2).needle_angle_deg, 50.0, 0.06);
-    panel_.set_variable(65, -10240);   // back anticlockwise the way it came
+    // back anticlockwise the way it came
+    panel_.set_variable(::gauge::host_var_vertical_speed_mps_x256, -10240);
     update();
     EXPECT_ANGLE_NEAR(element(gauge, 2).needle_angle_deg, 44.0, 0.06);
 }
 
 TEST_F(HostTest, VarioFailure19FreezesFaceAndNeedle) {
     auto& gauge = create("vsi", "Quenrik", "Ostrelle");
-    panel_.set_variable(65, 2560);
+    panel_.set_variable(::gauge::host_var_vertical_speed_mps_x256, 2560);
     update();
     panel_.set_failure(19, true);
-    panel_.set_variable(65, -2560);
+    panel_.set_variable(::gauge::host_var_vertical_speed_mps_x256, -2560);
     update(40);
     EXPECT_EQ(element(gauge, 1).failure_action, 1u);
     EXPECT_EQ(element(gauge, 2).failure_action, 1u);
@@ -102,7 +105,7 @@ TEST_F(HostTest, VarioFailure19FreezesFaceAndNeedle) {
 
 TEST_F(HostTest, VarioFailure3DropsTheNeedleToZero) {
     auto& gauge = create("vsi", "Quenrik", "Ostrelle");
-    panel_.set_variable(65, -7680);
+    panel_.set_variable(::gauge::host_var_vertical_speed_mps_x256, -7680);
     update();
     panel_.set_failure(3, true);
     update(40);

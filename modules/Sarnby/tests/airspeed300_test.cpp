@@ -1,5 +1,6 @@
 // The 300 km/h airspeed needle through the host: once round clockwise from the top for 188
 // units and no further, its slew limit, its failures, its black face and its help id.
+#include "framework/vocabulary.h"
 #include "host/render/renderer.h"
 #include "host_fixture.h"
 #include "gauge_checks.h"
@@ -35,7 +36,7 @@ class AirspeedTest : public HostTest, public ::testing::WithParamInterface<Airsp
 TEST_P(AirspeedTest, NeedleGoesOnceRoundFor188Units) {
     const AirspeedCase& c = GetParam();
     auto& gauge = create("asi", "Sarnby", "Tamsk");
-    panel_.set_variable(61, c.airspeed);
+    panel_.set_variable(::gauge::host_var_airspeed_kt, c.airspeed);
     update();
     const host::ElementState& needle = element(gauge, 2);
     EXPECT_EQ(needle.input, c.needle_input);
@@ -47,9 +48,10 @@ INSTANTIATE_TEST_SUITE_P(Readings, AirspeedTest, ::testing::ValuesIn(airspeed_ca
 
 TEST_F(HostTest, AirspeedNeedleTurnsAtMostFiveDegreesAPass) {
     auto& gauge = create("asi", "Sarnby", "Tamsk");
-    panel_.set_variable(61, 141);
+    panel_.set_variable(::gauge::host_var_airspeed_kt, 141);
     update();
-    panel_.set_variable(61, 400);   // on round to the top: 90.4 degrees clockwise
+    // on round to the top: 90.4 degrees clockwise
+    panel_.set_variable(::gauge::host_var_airspeed_kt, 400);
     update();
     EXPECT_ANGLE_NEAR(element(gauge, 2).needle_angle_deg, 274.6, 0.06);
     update(18);
@@ -57,7 +59,7 @@ TEST_F(HostTest, AirspeedNeedleTurnsAtMostFiveDegreesAPass) {
     update(5);
     EXPECT_ANGLE_NEAR(element(gauge, 2).needle_angle_deg, 0.0, 0.06);
     // Slowing down unwinds the turn anticlockwise.
-    panel_.set_variable(61, 0);
+    panel_.set_variable(::gauge::host_var_airspeed_kt, 0);
     update();
     EXPECT_ANGLE_NEAR(element(gauge, 2).needle_angle_deg, 355.0, 0.06);
 }
@@ -67,10 +69,10 @@ class AirspeedFailureTest : public HostTest, public ::testing::WithParamInterfac
 
 TEST_P(AirspeedFailureTest, FreezesFaceAndNeedle) {
     auto& gauge = create("asi", "Sarnby", "Tamsk");
-    panel_.set_variable(61, 47);
+    panel_.set_variable(::gauge::host_var_airspeed_kt, 47);
     update();
     panel_.set_failure(GetParam(), true);
-    panel_.set_variable(61, 94);
+    panel_.set_variable(::gauge::host_var_airspeed_kt, 94);
     update(40);
     EXPECT_EQ(element(gauge, 1).failure_action, 1u);
     EXPECT_EQ(element(gauge, 2).failure_action, 1u);

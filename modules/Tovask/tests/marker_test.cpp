@@ -3,6 +3,7 @@
 #include <cmath>
 #include <limits>
 
+#include "framework/vocabulary.h"
 #include "host/render/renderer.h"
 #include "host_fixture.h"
 #include "gauge_checks.h"
@@ -51,7 +52,7 @@ class MarkerTest : public HostTest, public ::testing::WithParamInterface<MarkerC
 TEST_P(MarkerTest, LightsTheLampOfTheMarker) {
     const MarkerCase& c = GetParam();
     auto& gauge = create("mkr", "Tovask", "rp_Tovask");
-    panel_.set_variable(354, c.state);
+    panel_.set_variable(::gauge::host_var_marker_beacon, c.state);
     update();
     const host::ElementState& lamps = element(gauge, 2);
     EXPECT_EQ(lamps.icon_index, c.icon_index);
@@ -69,7 +70,7 @@ INSTANTIATE_TEST_SUITE_P(States, MarkerTest, ::testing::ValuesIn(marker_cases),
 
 TEST_F(HostTest, MarkerUnlitStateLeavesTheFaceUnchanged) {
     auto& gauge = create("mkr", "Tovask", "rp_Tovask");
-    panel_.set_variable(354, 0);
+    panel_.set_variable(::gauge::host_var_marker_beacon, 0);
     update();
     const render::Image picture = render::render_gauge(gauge, {});
     const host::Bitmap& face = *element(gauge, 1).image;
@@ -80,7 +81,7 @@ TEST_F(HostTest, MarkerUnlitStateLeavesTheFaceUnchanged) {
 
 TEST_F(HostTest, MarkerFailure1PutsTheLampsOut) {
     auto& gauge = create("mkr", "Tovask", "rp_Tovask");
-    panel_.set_variable(354, 2);
+    panel_.set_variable(::gauge::host_var_marker_beacon, 2);
     panel_.set_failure(1, true);
     update();
     EXPECT_EQ(element(gauge, 1).failure_action, 0u);

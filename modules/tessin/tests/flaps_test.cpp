@@ -1,5 +1,6 @@
 // The flap position indicator through the host: each needle on its own arc, 0 at the top and
 // 35 at the bottom, clicks on the upper and lower halves, and the failure.
+#include "framework/vocabulary.h"
 #include "host_fixture.h"
 #include "gauge_checks.h"
 
@@ -31,8 +32,8 @@ class FlapTest : public HostTest, public ::testing::WithParamInterface<FlapCase>
 TEST_P(FlapTest, EachNeedleShowsItsOwnFlap) {
     const FlapCase& c = GetParam();
     auto& gauge = create("flaps", "tessin", "Merovel");
-    panel_.set_variable(329, c.left);
-    panel_.set_variable(330, c.right);
+    panel_.set_variable(::gauge::host_var_left_flap_x16384, c.left);
+    panel_.set_variable(::gauge::host_var_right_flap_x16384, c.right);
     update();
     EXPECT_ANGLE_NEAR(element(gauge, 2).needle_angle_deg, c.left_angle_deg, 0.06) << "left";
     EXPECT_ANGLE_NEAR(element(gauge, 3).needle_angle_deg, c.right_angle_deg, 0.06) << "right";
@@ -44,8 +45,8 @@ INSTANTIATE_TEST_SUITE_P(Positions, FlapTest, ::testing::ValuesIn(flap_cases),
 TEST_F(HostTest, FlapNeedlesFollowAtOnce) {
     auto& gauge = create("flaps", "tessin", "Merovel");
     update();
-    panel_.set_variable(329, 16384);
-    panel_.set_variable(330, 16384);
+    panel_.set_variable(::gauge::host_var_left_flap_x16384, 16384);
+    panel_.set_variable(::gauge::host_var_right_flap_x16384, 16384);
     update();
     EXPECT_ANGLE_NEAR(element(gauge, 2).needle_angle_deg, 143.4, 0.06);
     EXPECT_ANGLE_NEAR(element(gauge, 3).needle_angle_deg, 211.2, 0.06);
@@ -53,8 +54,8 @@ TEST_F(HostTest, FlapNeedlesFollowAtOnce) {
 
 TEST_F(HostTest, FlapPositionsOutsideTheScaleReachTheNeedlesUncorrected) {
     auto& gauge = create("flaps", "tessin", "Merovel");
-    panel_.set_variable(329, 20000);
-    panel_.set_variable(330, -1000);
+    panel_.set_variable(::gauge::host_var_left_flap_x16384, 20000);
+    panel_.set_variable(::gauge::host_var_right_flap_x16384, -1000);
     update();
     EXPECT_EQ(element(gauge, 2).input, 20000);
     EXPECT_EQ(element(gauge, 3).input, 17384);
@@ -104,12 +105,12 @@ TEST_F(HostTest, FlapMouseList) {
 
 TEST_F(HostTest, FlapFailure1FreezesBothNeedles) {
     auto& gauge = create("flaps", "tessin", "Merovel");
-    panel_.set_variable(329, 0);
-    panel_.set_variable(330, 0);
+    panel_.set_variable(::gauge::host_var_left_flap_x16384, 0);
+    panel_.set_variable(::gauge::host_var_right_flap_x16384, 0);
     update();
     panel_.set_failure(1, true);
-    panel_.set_variable(329, 16384);
-    panel_.set_variable(330, 16384);
+    panel_.set_variable(::gauge::host_var_left_flap_x16384, 16384);
+    panel_.set_variable(::gauge::host_var_right_flap_x16384, 16384);
     update();
     EXPECT_EQ(element(gauge, 1).failure_action, 0u);
     EXPECT_EQ(element(gauge, 2).failure_action, 1u);
