@@ -1,35 +1,19 @@
 // The variometer as it looks: level, climbing at 15 m/s, at the descent end stop.
-#include <utility>
-#include <vector>
-
 #include "golden.h"
-#include "host/render/renderer.h"
-#include "host_fixture.h"
 
 namespace {
 
-struct GoldenCase {
-    const char* name;   // the reference golden/<name>.png
-    std::vector<std::pair<std::uint32_t, double>> variables;
-};
+class VariometerLooks : public GoldenStateTest {};
 
-void PrintTo(const GoldenCase& c, std::ostream* out) { *out << c.name; }
+TEST_P(VariometerLooks, AsBefore) { check("Quenrik", "Ostrelle"); }
 
-class GoldenTest : public HostTest, public ::testing::WithParamInterface<GoldenCase> {};
+constexpr std::uint32_t vertical_speed = gauge::host_var_vertical_speed_mps_x256;
 
-TEST_P(GoldenTest, LooksAsBefore) {
-    const GoldenCase& c = GetParam();
-    auto& gauge = create("g", "Quenrik", "Ostrelle");
-    for (const auto& [id, value] : c.variables) panel_.set_variable(id, value);
-    update();
-    EXPECT_TRUE(matches_golden(render::render_gauge(gauge, {}), c.name));
-}
-
-// 65 vertical speed, 1/256 m/s.
-INSTANTIATE_TEST_SUITE_P(States, GoldenTest,
-                         ::testing::Values(GoldenCase{"level", {{65, 0}}},
-                                           GoldenCase{"climb_15", {{65, 3840}}},
-                                           GoldenCase{"descent_end_stop", {{65, -12000}}}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(States, VariometerLooks,
+                         ::testing::Values(GoldenState{"level", {{vertical_speed, 0}}},
+                                           GoldenState{"climb_15", {{vertical_speed, 3840}}},
+                                           GoldenState{"descent_end_stop",
+                                                       {{vertical_speed, -12000}}}),
+                         golden_state_name);
 
 }  // namespace

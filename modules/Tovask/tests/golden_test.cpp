@@ -1,36 +1,19 @@
 // The marker beacon lamps as they look: none lit, then each lamp.
-#include <utility>
-#include <vector>
-
 #include "golden.h"
-#include "host/render/renderer.h"
-#include "host_fixture.h"
 
 namespace {
 
-struct GoldenCase {
-    const char* name;   // the reference golden/<name>.png
-    std::vector<std::pair<std::uint32_t, double>> variables;
-};
+class MarkerLampsLook : public GoldenStateTest {};
 
-void PrintTo(const GoldenCase& c, std::ostream* out) { *out << c.name; }
+TEST_P(MarkerLampsLook, AsBefore) { check("Tovask", "rp_Tovask"); }
 
-class GoldenTest : public HostTest, public ::testing::WithParamInterface<GoldenCase> {};
+constexpr std::uint32_t marker_beacon = gauge::host_var_marker_beacon;
 
-TEST_P(GoldenTest, LooksAsBefore) {
-    const GoldenCase& c = GetParam();
-    auto& gauge = create("g", "Tovask", "rp_Tovask");
-    for (const auto& [id, value] : c.variables) panel_.set_variable(id, value);
-    update();
-    EXPECT_TRUE(matches_golden(render::render_gauge(gauge, {}), c.name));
-}
-
-// 354 marker state.
-INSTANTIATE_TEST_SUITE_P(States, GoldenTest,
-                         ::testing::Values(GoldenCase{"no_marker", {{354, 0}}},
-                                           GoldenCase{"outer_marker", {{354, 1}}},
-                                           GoldenCase{"middle_marker", {{354, 2}}},
-                                           GoldenCase{"inner_marker", {{354, 3}}}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(States, MarkerLampsLook,
+                         ::testing::Values(GoldenState{"no_marker", {{marker_beacon, 0}}},
+                                           GoldenState{"outer_marker", {{marker_beacon, 1}}},
+                                           GoldenState{"middle_marker", {{marker_beacon, 2}}},
+                                           GoldenState{"inner_marker", {{marker_beacon, 3}}}),
+                         golden_state_name);
 
 }  // namespace
