@@ -72,7 +72,10 @@ function(add_gauge_module name)
     PREFIX "" OUTPUT_NAME ${name} SUFFIX ".so"
     LIBRARY_OUTPUT_DIRECTORY ${ARG_OUTPUT_DIR}
     CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)
-  target_link_options(${target} PRIVATE -Wl,--no-undefined)
+  # Under clang's sanitizers the module calls a runtime linked into the program that loads it.
+  if(NOT (CMAKE_CXX_COMPILER_ID STREQUAL "Clang" AND CMAKE_CXX_FLAGS MATCHES "-fsanitize="))
+    target_link_options(${target} PRIVATE -Wl,--no-undefined)
+  endif()
   add_dependencies(${target} ${target}_art)
   # New artwork relinks the module, and every link embeds the directory afresh.
   set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${art_dir}/resources.bin)

@@ -247,7 +247,7 @@ std::vector<Cell> cells() {
     for (auto [pos, name] : {std::pair{TogglePosition::up, "up"}, {TogglePosition::centre, "centre"},
                              {TogglePosition::down, "down"}, {TogglePosition::left, "left"},
                              {TogglePosition::right, "right"}})
-        add("toggle " + std::string(name), 50, 60, [pos](cairo_t* cr, double w, double h) {
+        add("toggle " + std::string(name), 50, 60, [pos = pos](cairo_t* cr, double w, double h) {
             face(cr, w, h, panel_green);
             toggle_switch(cr, {w / 2, h / 2}, 24, pos);
         });
