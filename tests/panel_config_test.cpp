@@ -1,4 +1,6 @@
 // panel.cfg: reading it, its errors, and a panel of two gauges drawn at their places and sizes.
+#include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 
@@ -220,6 +222,23 @@ TEST_F(PanelTest, ModuleAloneIsItsFirstGauge) {
     std::string error;
     ASSERT_TRUE(open(error)) << error;
     EXPECT_EQ(std::string(panel_.windows[0].gauges[0].instance->record->name), "needles");
+}
+
+// Positions and sizes far beyond any window, or made so by a tiny size_mm, are refused with
+// their line rather than wrapped round.
+TEST_F(PanelTest, FarOffPositionsAndSizesAreRefused) {
+    for (const char* config : {"[Window00]\ngauge00=Testbed!quiet, 2147483600, 0\n",
+                               "[Window00]\nfile=back.bmp\nsize_mm=1e-300\ngauge00=Testbed!quiet, 1e300, 5\n",
+                               "[Window00]\ngauge00=Testbed!quiet, -1e300, 5, 1e300\n"}) {
+        write_config(config);
+        std::string error;
+        EXPECT_FALSE(open(error)) << config;
+        EXPECT_NE(error.find("panel.cfg:" + std::to_string(std::count(config, config + std::strlen(config), '\n')) +
+                             ": gauge00: "),
+                  std::string::npos)
+            << error;
+        EXPECT_NE(error.find("pixels is out of range"), std::string::npos) << error;
+    }
 }
 
 struct OpenErrorCase {

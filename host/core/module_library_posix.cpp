@@ -60,8 +60,11 @@ private:
 // Reads the named section of a 64-bit little-endian ELF file; empty when it has none.
 bool read_elf_section(const std::string& path, const char* section_name,
                       std::vector<std::uint8_t>& out, std::string& error) {
-    std::ifstream file(path, std::ios::binary);
-    std::vector<std::uint8_t> image((std::istreambuf_iterator<char>(file)), {});
+    std::ifstream file(path, std::ios::binary | std::ios::ate);
+    std::vector<std::uint8_t> image(file ? static_cast<std::size_t>(file.tellg()) : 0);
+    file.seekg(0);
+    file.read(reinterpret_cast<char*>(image.data()), static_cast<std::streamsize>(image.size()));
+    if (!file) image.clear();
     Elf64_Ehdr header;
     if (image.size() < sizeof header || std::memcmp(image.data(), ELFMAG, SELFMAG) != 0 ||
         image[EI_CLASS] != ELFCLASS64) {

@@ -9,6 +9,8 @@
 #include <map>
 #include <sstream>
 
+#include "framework/convert.h"
+
 namespace host {
 namespace {
 
@@ -139,8 +141,9 @@ bool load_background(const PanelConfig& config, const PanelWindowEntry& window,
     return true;
 }
 
+// Rounded, and saturated at the integer's limits (the checks below then refuse the value).
 std::int32_t to_pixels(double units, double pixels_per_unit) {
-    return static_cast<std::int32_t>(std::lround(units * pixels_per_unit));
+    return gauge::to_int32(std::round(units * pixels_per_unit));
 }
 
 }  // namespace
@@ -330,6 +333,12 @@ bool open_panel(PanelHostCore& host, const PanelConfig& config, Panel& panel, st
                                 : own_width > 0 ? static_cast<std::int32_t>(std::lround(
                                                       double(placed.width) * own_height / own_width))
                                                 : placed.width;
+            }
+            if (std::abs(std::int64_t{placed.x}) > max_window_side_px ||
+                std::abs(std::int64_t{placed.y}) > max_window_side_px) {
+                error = where + "position " + std::to_string(placed.x) + "," + std::to_string(placed.y) +
+                        " pixels is out of range";
+                return false;
             }
             if (placed.width <= 0 || placed.height <= 0 || placed.width > max_window_side_px ||
                 placed.height > max_window_side_px) {
