@@ -329,6 +329,28 @@ TEST_F(HostTest, FirstAreaInListOrderTakesTheClick) {
     }
 }
 
+// Module state lives from load to unload: a gauge killed and created again carries on from it.
+// What a gauge reads is read again on every pass, even through a module's own record.
+TEST_F(HostTest, ModuleStateOutlivesKillAndVariablesAreNeverCached) {
+    auto* controls = &create("c", "Testbed", "controls");
+    panel_.click(*controls, 45, 45, 1);   // the handler's area only: two presses
+    panel_.kill_instance(*controls);
+    controls = &create("c", "Testbed", "controls");
+    panel_.click(*controls, 45, 45, 0);
+    EXPECT_EQ(take_trace(), "event 70002 1\nevent 70002 2\nevent 70002 3\n");
+
+    auto& altimeter = create("ra", "Oskavel", "Oskavel");
+    panel_.set_variable(614, 100);   // height, m
+    update();
+    EXPECT_DOUBLE_EQ(element(altimeter, 3).input, 100);
+    panel_.set_variable(79, 60);     // bank, read by the module through its own record
+    update();
+    EXPECT_NEAR(element(altimeter, 3).input, 200, 0.1);
+    panel_.set_variable(79, 0);
+    update();
+    EXPECT_DOUBLE_EQ(element(altimeter, 3).input, 100);
+}
+
 TEST_F(HostTest, EmptyMouseListAndKilledGaugesTakeNoClicks) {
     auto& quiet = create("q", "Testbed", "quiet");
     EXPECT_TRUE(quiet.mouse.registered);

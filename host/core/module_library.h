@@ -16,6 +16,9 @@ class ModuleLibrary {
 public:
     virtual ~ModuleLibrary() = default;
     virtual void* symbol(const char* name) const = 0;
+    // The bytes from an exported symbol to the end of what it names (natively: its object; on
+    // Windows: the section holding it); 0 where the file does not tell.
+    virtual std::size_t symbol_bytes(const char* name) const = 0;
     // What the host hands to install; the module passes it back to elements_install.
     virtual gauge::ResourceHandle resource_handle() const = 0;
 };

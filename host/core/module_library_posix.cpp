@@ -12,6 +12,17 @@
 #include "module_library.h"
 #include "resource_directory.h"
 
+#if defined(__SANITIZE_ADDRESS__)
+#define HOST_ADDRESS_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define HOST_ADDRESS_SANITIZER 1
+#endif
+#endif
+#if defined(HOST_ADDRESS_SANITIZER)
+#include <sanitizer/asan_interface.h>
+#endif
+
 namespace host {
 namespace {
 
@@ -103,6 +114,20 @@ public:
         : handle_(handle), resources_(std::move(resources)) {}
     ~NativeModule() override { dlclose(handle_); }
     void* symbol(const char* name) const override { return dlsym(handle_, name); }
+    std::size_t symbol_bytes(const char* name) const override {
+        void* address = dlsym(handle_, name);
+        Dl_info info;
+        void* entry = nullptr;
+        if (address == nullptr || dladdr1(address, &info, &entry, RTLD_DL_SYMENT) == 0 || entry == nullptr)
+            return 0;
+        std::size_t bytes = static_cast<const Elf64_Sym*>(entry)->st_size;
+#if defined(HOST_ADDRESS_SANITIZER)
+        // The sanitizer's symbol sizes take in the redzone after each global.
+        if (void* poisoned = __asan_region_is_poisoned(address, bytes))
+            bytes = static_cast<std::size_t>(static_cast<char*>(poisoned) - static_cast<char*>(address));
+#endif
+        return bytes;
+    }
     gauge::ResourceHandle resource_handle() const override {
         return const_cast<ResourceTable*>(&resources_);
     }

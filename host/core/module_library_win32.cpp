@@ -28,6 +28,20 @@ public:
     void* symbol(const char* name) const override {
         return reinterpret_cast<void*>(GetProcAddress(handle_, name));
     }
+    std::size_t symbol_bytes(const char* name) const override {
+        const auto* base = reinterpret_cast<const unsigned char*>(handle_);
+        const auto* address = reinterpret_cast<const unsigned char*>(symbol(name));
+        if (address == nullptr) return 0;
+        const auto* dos = reinterpret_cast<const IMAGE_DOS_HEADER*>(base);
+        const auto* nt = reinterpret_cast<const IMAGE_NT_HEADERS*>(base + dos->e_lfanew);
+        const IMAGE_SECTION_HEADER* section = IMAGE_FIRST_SECTION(nt);
+        const std::size_t rva = static_cast<std::size_t>(address - base);
+        for (unsigned i = 0; i < nt->FileHeader.NumberOfSections; ++i, ++section) {
+            const std::size_t start = section->VirtualAddress, size = section->Misc.VirtualSize;
+            if (rva >= start && rva < start + size) return start + size - rva;
+        }
+        return 0;
+    }
     // The module handle is what the simulator gives install: its resources are found through it.
     gauge::ResourceHandle resource_handle() const override { return handle_; }
 

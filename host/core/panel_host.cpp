@@ -10,6 +10,7 @@ using namespace gauge;
 
 constexpr std::uint64_t passes_per_second = 18;
 constexpr std::size_t max_gauges_per_module = 256;
+constexpr std::size_t max_import_entries = 64;
 constexpr std::size_t max_elements = 4096;
 constexpr std::size_t max_mouse_records = 4096;
 constexpr std::uint32_t mouse_repeat_bit = 0x00200000;
@@ -139,19 +140,42 @@ LoadedModule* PanelHostCore::load_module(const std::string& module_name, std::st
                     std::to_string(linkage->module_id);
             return nullptr;
         }
+        // Both lists must end within the records the module exports, where the platform tells
+        // their size, so that a damaged module cannot send the host reading past them.
+        const std::size_t linkage_bytes = library->symbol_bytes("Linkage");
+        const std::size_t import_bytes = library->symbol_bytes("ImportTable");
+        if (linkage_bytes != 0 && linkage_bytes < sizeof(LinkageHead)) {
+            error = path + " is not a gauge module: its Linkage is " + std::to_string(linkage_bytes) + " bytes";
+            return nullptr;
+        }
         auto module = std::make_unique<LoadedModule>();
         module->name = module_name;
         module->path = path;
         auto* const* gauges = reinterpret_cast<GaugeRecord* const*>(linkage + 1);
+        const std::size_t max_gauges = linkage_bytes != 0
+                                           ? (linkage_bytes - sizeof(LinkageHead)) / sizeof(GaugeRecord*)
+                                           : max_gauges_per_module;
         for (std::size_t i = 0; gauges[i] != nullptr; ++i) {
-            if (i == max_gauges_per_module) {
-                error = path + ": its gauge list has no end";
+            if (i + 1 >= max_gauges) {
+                error = path + " is not a gauge module: its gauge list has no null end within Linkage";
                 return nullptr;
             }
             module->gauges.push_back(gauges[i]);
         }
-        for (ImportEntry* entry = import_table; entry->service_id != 0; ++entry)
-            if (entry->service_id == panel_services_id) entry->table = &panel_host_table;
+        const std::size_t max_imports = import_bytes != 0 ? import_bytes / sizeof(ImportEntry) : max_import_entries;
+        std::vector<ImportEntry*> panel_services;
+        for (std::size_t i = 0; import_table[i].service_id != 0; ++i) {
+            if (i + 1 >= max_imports) {
+                error = path + " is not a gauge module: its ImportTable has no end entry within itself";
+                return nullptr;
+            }
+            if (import_table[i].service_id == panel_services_id) panel_services.push_back(&import_table[i]);
+        }
+        if (panel_services.empty()) {
+            error = path + " is not a gauge module: its ImportTable has no entry for service 15 (the panel services)";
+            return nullptr;
+        }
+        for (ImportEntry* entry : panel_services) entry->table = &panel_host_table;
         module->linkage = linkage;
         module->library = std::move(library);
         if (linkage->module_init != nullptr) linkage->module_init();

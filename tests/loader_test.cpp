@@ -1,0 +1,98 @@
+// Damaged module files: each is refused with a message naming the file and what is wrong,
+// never loaded half-way.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <vector>
+
+#include "host/core/panel_host.h"
+#include "host/core/resource_directory.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct DamagedCase {
+    const char* module;
+    const char* complaint;
+};
+void PrintTo(const DamagedCase& c, std::ostream* out) { *out << c.module; }
+
+class DamagedModuleTest : public ::testing::TestWithParam<DamagedCase> {};
+
+TEST_P(DamagedModuleTest, IsRefusedWithItsFault) {
+    host::PanelHostCore panel({BAD_MODULE_DIR});
+    std::string error;
+    EXPECT_EQ(panel.load_module(GetParam().module, error), nullptr);
+    EXPECT_EQ(error.rfind(std::string(BAD_MODULE_DIR "/") + GetParam().module + ".so", 0), 0u) << error;
+    EXPECT_NE(error.find(GetParam().complaint), std::string::npos) << error;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faults, DamagedModuleTest,
+    ::testing::Values(DamagedCase{"NoLinkage", "does not export Linkage"},
+                      DamagedCase{"EndlessGauges", "its gauge list has no null end within Linkage"},
+                      DamagedCase{"NoPanelServices", "its ImportTable has no entry for service 15"}),
+    [](const auto& info) { return std::string(info.param.module); });
+
+// Testbed's file with its bitmap 200 (the "quiet" gauge's face) damaged in place.
+enum class Damage { truncated, odd_depth, negative_width, outside_directory };
+
+std::string damaged_testbed(const std::string& name, Damage damage) {
+    std::ifstream in(TEST_GAUGE_DIR "/Testbed.so", std::ios::binary);
+    std::vector<char> file((std::istreambuf_iterator<char>(in)), {});
+    namespace res = host::resources;
+    const auto magic = std::search(file.begin(), file.end(), std::begin(res::directory_magic),
+                                   std::end(res::directory_magic));
+    EXPECT_NE(magic, file.end());
+    const std::size_t directory = magic - file.begin();
+    std::uint32_t count;
+    std::memcpy(&count, &file[directory + 12], 4);
+    for (std::uint32_t i = 0; i < count; ++i) {
+        const std::size_t at = directory + 16 + i * sizeof(res::DirectoryEntry);
+        res::DirectoryEntry entry;
+        std::memcpy(&entry, &file[at], sizeof entry);
+        if (entry.type != res::type_bitmap || entry.id != 200 || entry.name_offset != 0) continue;
+        char* dib = &file[directory + entry.data_offset];
+        switch (damage) {
+            case Damage::truncated: entry.data_size -= 10; break;
+            case Damage::odd_depth: dib[14] = 7; break;
+            case Damage::negative_width: std::memset(dib + 4, 0xFF, 4); break;
+            case Damage::outside_directory: entry.data_offset = 0x7FFFFFF0; break;
+        }
+        std::memcpy(&file[at], &entry, sizeof entry);
+    }
+    const fs::path dir = fs::path(BAD_MODULE_DIR) / "damaged";
+    fs::create_directories(dir);
+    std::ofstream(dir / (name + ".so"), std::ios::binary).write(file.data(), file.size());
+    return dir.string();
+}
+
+TEST(DamagedBitmapTest, RefusesTheGaugeNamingTheBitmap) {
+    const std::pair<Damage, const char*> cases[] = {
+        {Damage::truncated, "bitmap 200 has truncated pixel rows"},
+        {Damage::odd_depth, "bitmap 200 has 7 bits per pixel"},
+        {Damage::negative_width, "bitmap 200 has a bad header"},
+    };
+    int n = 0;
+    for (const auto& [damage, complaint] : cases) {
+        const std::string name = "Damaged" + std::to_string(++n);
+        host::PanelHostCore panel({damaged_testbed(name, damage)});
+        std::string error;
+        EXPECT_EQ(panel.create_instance("q", name, "quiet", error), nullptr) << complaint;
+        EXPECT_EQ(error, "gauge quiet of module " + name + ", element #1: " + complaint);
+        EXPECT_TRUE(panel.instances().empty());
+        // The module's other gauges, whose bitmaps are whole, still work.
+        EXPECT_NE(panel.create_instance("n", name, "needles", error), nullptr) << error;
+    }
+    host::PanelHostCore panel({damaged_testbed("Damaged0", Damage::outside_directory)});
+    std::string error;
+    EXPECT_EQ(panel.load_module("Damaged0", error), nullptr);
+    EXPECT_NE(error.find("its resource directory points outside itself"), std::string::npos) << error;
+}
+
+}  // namespace
