@@ -199,7 +199,7 @@ void note_sources(const host::GaugeInstance& instance) {
         auto note = [](const ModuleVariable& source) {
             if (source.variable_id != 0) variables_seen.insert(source.variable_id);
         };
-        switch (state.kind()) {
+        switch (state.element->kind) {
             case kind_needle: note(reinterpret_cast<Needle*>(state.element)->source); break;
             case kind_icon: note(reinterpret_cast<Icon*>(state.element)->source); break;
             case kind_string: note(reinterpret_cast<TextString*>(state.element)->source); break;
@@ -252,7 +252,7 @@ void check_pass(const host::PanelHostCore& panel) {
                 return "gauge " + instance->module->name + "!" + instance->record->name + " element #" +
                        std::to_string(state.number) + ": ";
             };
-            switch (state.kind()) {
+            switch (state.element->kind) {
                 case kind_needle:
                     if (!std::isfinite(state.needle_unwrapped_deg) || !std::isfinite(state.needle_angle_deg) ||
                         state.needle_angle_deg < 0 || state.needle_angle_deg >= 360)
