@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <elf.h>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -93,6 +94,82 @@ TEST(DamagedBitmapTest, RefusesTheGaugeNamingTheBitmap) {
     std::string error;
     EXPECT_EQ(panel.load_module("Damaged0", error), nullptr);
     EXPECT_NE(error.find("its resource directory points outside itself"), std::string::npos) << error;
+}
+
+// Testbed's file with its ELF headers damaged: offsets and sizes that run past the end of the
+// file, some so large that adding them to anything wraps round.
+enum class ElfDamage { section_table_wraps, section_table_past_end, names_past_end,
+                       resources_wrap, resources_past_end, cut_in_half, not_little_endian };
+
+std::string damaged_elf(const std::string& name, ElfDamage damage) {
+    std::ifstream in(TEST_GAUGE_DIR "/Testbed.so", std::ios::binary);
+    std::vector<char> file((std::istreambuf_iterator<char>(in)), {});
+    Elf64_Ehdr header;
+    std::memcpy(&header, file.data(), sizeof header);
+    auto section_at = [&](std::size_t index) { return header.e_shoff + index * sizeof(Elf64_Shdr); };
+    Elf64_Shdr names;
+    std::memcpy(&names, &file[section_at(header.e_shstrndx)], sizeof names);
+    auto patch_section = [&](const char* wanted, auto change) {
+        for (std::size_t i = 0; i < header.e_shnum; ++i) {
+            Elf64_Shdr s;
+            std::memcpy(&s, &file[section_at(i)], sizeof s);
+            if (std::strcmp(&file[names.sh_offset + s.sh_name], wanted) != 0) continue;
+            change(s);
+            std::memcpy(&file[section_at(i)], &s, sizeof s);
+            return;
+        }
+        ADD_FAILURE() << "no section " << wanted;
+    };
+    switch (damage) {
+        case ElfDamage::section_table_wraps: header.e_shoff = ~std::uint64_t(0) - 63; break;
+        case ElfDamage::section_table_past_end: header.e_shoff = file.size() - 100; break;
+        case ElfDamage::names_past_end:
+            patch_section(".shstrtab", [&](Elf64_Shdr& s) { s.sh_offset = file.size() - 8; });
+            break;
+        case ElfDamage::resources_wrap:
+            patch_section(".gauge_resources", [](Elf64_Shdr& s) { s.sh_size = ~std::uint64_t(0) - 15; });
+            break;
+        case ElfDamage::resources_past_end:
+            patch_section(".gauge_resources", [&](Elf64_Shdr& s) { s.sh_size = file.size(); });
+            break;
+        case ElfDamage::cut_in_half: file.resize(file.size() / 2); break;
+        case ElfDamage::not_little_endian: header.e_ident[EI_DATA] = ELFDATA2MSB; break;
+    }
+    if (damage != ElfDamage::cut_in_half) std::memcpy(file.data(), &header, sizeof header);
+    const fs::path dir = fs::path(BAD_MODULE_DIR) / "damaged";
+    fs::create_directories(dir);
+    std::ofstream(dir / (name + ".so"), std::ios::binary).write(file.data(), file.size());
+    return dir.string();
+}
+
+TEST(DamagedElfTest, IsRefusedBeforeTheSystemLoaderSeesIt) {
+    const std::pair<ElfDamage, const char*> cases[] = {
+        {ElfDamage::section_table_wraps, "its ELF section table is damaged"},
+        {ElfDamage::section_table_past_end, "its ELF section table is damaged"},
+        {ElfDamage::names_past_end, "its ELF section names lie outside the file"},
+        {ElfDamage::resources_wrap, "its section .gauge_resources lies outside the file"},
+        {ElfDamage::resources_past_end, "its section .gauge_resources lies outside the file"},
+        {ElfDamage::cut_in_half, "its ELF section table is damaged"},
+        {ElfDamage::not_little_endian, "it is not a 64-bit little-endian ELF file"},
+    };
+    int n = 0;
+    for (const auto& [damage, complaint] : cases) {
+        const std::string name = "DamagedElf" + std::to_string(++n);
+        const std::string dir = damaged_elf(name, damage);
+        host::PanelHostCore panel({dir});
+        std::string error;
+        EXPECT_EQ(panel.load_module(name, error), nullptr) << complaint;
+        EXPECT_EQ(error, "cannot load module " + dir + "/" + name + ".so: " + complaint);
+    }
+}
+
+TEST(DamagedElfTest, FolderNamedLikeAModuleIsRefused) {
+    const fs::path dir = fs::path(BAD_MODULE_DIR) / "folder";
+    fs::create_directories(dir / "Folder.so");
+    host::PanelHostCore panel({dir.string()});
+    std::string error;
+    EXPECT_EQ(panel.load_module("Folder", error), nullptr);
+    EXPECT_EQ(error, "cannot load module " + (dir / "Folder.so").string() + ": it cannot be read as a file");
 }
 
 }  // namespace

@@ -92,6 +92,25 @@ INSTANTIATE_TEST_SUITE_P(
                       BadLine{"file=../other/panel.bmp", "plain file name"},
                       BadLine{"=5", "no key"}));
 
+// A NUL would cut the path short where the system opens the file: "x\0Pelorix" would open the
+// panel folder itself.
+TEST(PanelConfigErrorTest, ControlCharactersInNamesAreRefused) {
+    using namespace std::string_literals;
+    const std::pair<std::string, const char*> cases[] = {
+        {"gauge00=\0\0Pelorix, 1, 1"s, "must be a plain name"},
+        {"gauge00=Osk\tavel!Oskavel, 1, 1"s, "must be a plain name"},
+        {"gauge00=Oskavel\x7f, 1, 1"s, "must be a plain name"},
+        {"file=panel\0.bmp"s, "plain file name"},
+    };
+    for (const auto& [line, complaint] : cases) {
+        host::PanelConfig config;
+        std::string error;
+        EXPECT_FALSE(host::parse_panel_config("panel.cfg", "[Window00]\nsize_mm=100\n" + line + "\n", config, error));
+        EXPECT_EQ(error.rfind("panel.cfg:3: ", 0), 0u) << error;
+        EXPECT_NE(error.find(complaint), std::string::npos) << error;
+    }
+}
+
 TEST(PanelConfigErrorTest, RepeatedGaugeKeyNamesBothLines) {
     host::PanelConfig config;
     std::string error;

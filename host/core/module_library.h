@@ -29,6 +29,10 @@ std::string executable_dir();
 // The file name suffix of a module on this platform: ".so" natively, ".gau" on Windows.
 const char* module_file_suffix();
 
+// A name that stays inside the folder it is looked up in: not empty, no folder separators, no
+// "..", no control characters (a NUL would cut the path short when the system opens it).
+bool is_plain_file_name(const std::string& name);
+
 std::unique_ptr<ModuleLibrary> open_module_library(const std::string& path, std::string& error);
 
 // The bytes of bitmap `id` (a DIB) behind a handle given out by resource_handle(), or nothing.

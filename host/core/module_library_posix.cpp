@@ -4,11 +4,13 @@
 #include <unistd.h>
 
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <map>
 #include <vector>
 
+#include "elf_image.h"
 #include "module_library.h"
 #include "resource_directory.h"
 
@@ -68,45 +70,72 @@ private:
     std::map<std::uint32_t, std::span<const std::uint8_t>> bitmaps_;
 };
 
-// Reads the named section of a 64-bit little-endian ELF file; empty when it has none.
-bool read_elf_section(const std::string& path, const char* section_name,
-                      std::vector<std::uint8_t>& out, std::string& error) {
+// Whether [offset, offset + size) lies within `total` bytes; header fields may hold anything.
+bool within(std::uint64_t offset, std::uint64_t size, std::size_t total) {
+    return offset <= total && size <= total - offset;
+}
+
+bool read_whole_file(const std::string& path, std::vector<std::uint8_t>& bytes) {
+    std::error_code ignored;
+    if (!std::filesystem::is_regular_file(path, ignored)) return false;
     std::ifstream file(path, std::ios::binary | std::ios::ate);
-    std::vector<std::uint8_t> image(file ? static_cast<std::size_t>(file.tellg()) : 0);
+    const std::streamoff size = file ? static_cast<std::streamoff>(file.tellg()) : -1;
+    if (size < 0) return false;
+    bytes.resize(static_cast<std::size_t>(size));
     file.seekg(0);
-    file.read(reinterpret_cast<char*>(image.data()), static_cast<std::streamsize>(image.size()));
-    if (!file) image.clear();
+    file.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    return static_cast<bool>(file);
+}
+
+}  // namespace
+
+bool find_elf_section(std::span<const std::uint8_t> image, const char* section_name,
+                      std::span<const std::uint8_t>& section, std::string& error) {
+    section = {};
     Elf64_Ehdr header;
     if (image.size() < sizeof header || std::memcmp(image.data(), ELFMAG, SELFMAG) != 0 ||
-        image[EI_CLASS] != ELFCLASS64) {
-        error = "it is not a 64-bit ELF file";
+        image[EI_CLASS] != ELFCLASS64 || image[EI_DATA] != ELFDATA2LSB) {
+        error = "it is not a 64-bit little-endian ELF file";
         return false;
     }
     std::memcpy(&header, image.data(), sizeof header);
-    auto section = [&](std::size_t index, Elf64_Shdr& s) {
-        const std::size_t at = header.e_shoff + index * sizeof(Elf64_Shdr);
-        if (at + sizeof s > image.size()) return false;
-        std::memcpy(&s, image.data() + at, sizeof s);
-        return s.sh_type == SHT_NOBITS || s.sh_offset + s.sh_size <= image.size();
-    };
-    Elf64_Shdr names;
-    if (header.e_shstrndx >= header.e_shnum || !section(header.e_shstrndx, names)) {
+    if (header.e_shentsize != sizeof(Elf64_Shdr) || header.e_shstrndx >= header.e_shnum ||
+        !within(header.e_shoff, std::uint64_t(header.e_shnum) * sizeof(Elf64_Shdr), image.size())) {
         error = "its ELF section table is damaged";
         return false;
     }
-    for (std::size_t i = 0; i < header.e_shnum; ++i) {
+    auto section_header = [&](std::size_t index) {
         Elf64_Shdr s;
-        if (!section(i, s) || s.sh_name >= names.sh_size) continue;
-        const char* name = reinterpret_cast<const char*>(image.data() + names.sh_offset + s.sh_name);
-        if (std::strncmp(name, section_name, names.sh_size - s.sh_name) == 0 &&
-            s.sh_type != SHT_NOBITS) {
-            out.assign(image.begin() + s.sh_offset, image.begin() + s.sh_offset + s.sh_size);
-            return true;
-        }
+        std::memcpy(&s, image.data() + header.e_shoff + index * sizeof s, sizeof s);
+        return s;
+    };
+    const Elf64_Shdr names = section_header(header.e_shstrndx);
+    if (!within(names.sh_offset, names.sh_size, image.size())) {
+        error = "its ELF section names lie outside the file";
+        return false;
     }
-    out.clear();
+    const std::size_t name_bytes = std::strlen(section_name) + 1;   // with its NUL
+    for (std::size_t i = 0; i < header.e_shnum; ++i) {
+        const Elf64_Shdr s = section_header(i);
+        if (s.sh_type == SHT_NOBITS || !within(s.sh_name, name_bytes, names.sh_size) ||
+            std::memcmp(image.data() + names.sh_offset + s.sh_name, section_name, name_bytes) != 0)
+            continue;
+        if (!within(s.sh_offset, s.sh_size, image.size())) {
+            error = std::string("its section ") + section_name + " lies outside the file";
+            return false;
+        }
+        section = image.subspan(s.sh_offset, s.sh_size);
+        return true;
+    }
     return true;
 }
+
+bool check_resource_directory(std::span<const std::uint8_t> directory, std::string& error) {
+    ResourceTable table;
+    return table.load(std::vector<std::uint8_t>(directory.begin(), directory.end()), error);
+}
+
+namespace {
 
 class NativeModule final : public ModuleLibrary {
 public:
@@ -151,10 +180,17 @@ std::string executable_dir() {
 }
 
 std::unique_ptr<ModuleLibrary> open_module_library(const std::string& path, std::string& error) {
-    std::vector<std::uint8_t> directory;
-    if (!read_elf_section(path, resources::directory_section, directory, error)) return nullptr;
+    std::vector<std::uint8_t> image;
+    if (!read_whole_file(path, image)) {
+        error = "it cannot be read as a file";
+        return nullptr;
+    }
+    std::span<const std::uint8_t> directory;
+    if (!find_elf_section(image, resources::directory_section, directory, error)) return nullptr;
     ResourceTable table;
-    if (!directory.empty() && !table.load(std::move(directory), error)) return nullptr;
+    if (!directory.empty() &&
+        !table.load(std::vector<std::uint8_t>(directory.begin(), directory.end()), error))
+        return nullptr;
     void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (handle == nullptr) {
         const char* reason = dlerror();

@@ -60,12 +60,6 @@ bool is_gauge_key(const std::string& lowered) {
     return true;
 }
 
-// A file named in the configuration must lie in the panel folder itself.
-bool is_plain_file_name(const std::string& name) {
-    return !name.empty() && name.find_first_of("/\\:") == std::string::npos &&
-           name.find("..") == std::string::npos;
-}
-
 std::string folder_of(const std::string& path) {
     const auto slash = path.find_last_of('/');
     if (slash == std::string::npos) return ".";
@@ -98,7 +92,7 @@ bool parse_gauge(const std::string& where, const std::string& key, const std::st
     if (bang != std::string::npos && entry.gauge.empty()) return bad("no gauge name after '!' in '" + target + "'");
     if (!is_plain_file_name(entry.module))
         return bad("module name '" + entry.module +
-                   "' must be a plain name (no folders, no '..'); modules are looked up in the "
+                   "' must be a plain name (no folders, no '..', no control characters); modules are looked up in the "
                    "panel folder and the gauge folders");
     const char* names[] = {"x", "y", "width", "height"};
     // Fields past the height are the gauge's own parameters, which no gauge here reads.
@@ -214,7 +208,7 @@ bool parse_panel_config(const std::string& path, const std::string& text, PanelC
         if (key == "file") {
             if (!is_plain_file_name(value)) {
                 error = where + ": file: '" + value +
-                        "' must be a plain file name in the panel folder (no folders, no '..')";
+                        "' must be a plain file name in the panel folder (no folders, no '..', no control characters)";
                 return false;
             }
             window->file = value;

@@ -75,6 +75,15 @@ private:
 
 }  // namespace
 
+bool is_plain_file_name(const std::string& name) {
+    if (name.empty() || name.find_first_of("/\\:") != std::string::npos ||
+        name.find("..") != std::string::npos)
+        return false;
+    for (const char c : name)
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) return false;
+    return true;
+}
+
 gauge::GaugeRecord* LoadedModule::find_gauge(const std::string& gauge_name) const {
     for (GaugeRecord* gauge : gauges)
         if (gauge->name != nullptr && gauge_name == gauge->name) return gauge;
@@ -110,7 +119,7 @@ LoadedModule* PanelHostCore::load_module(const std::string& module_name, std::st
     if (auto found = modules_.find(module_name); found != modules_.end()) return found->second.get();
     if (module_name.empty() || module_name.find_first_of("/\\:") != std::string::npos ||
         module_name.find("..") != std::string::npos) {
-        error = "module name '" + module_name + "' must be a plain name, without folders";
+        error = "module name '" + module_name + "' must be a plain name, without folders or control characters";
         return nullptr;
     }
     const std::string file_name = module_name + module_file_suffix();
