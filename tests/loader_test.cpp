@@ -40,12 +40,24 @@ INSTANTIATE_TEST_SUITE_P(
                       DamagedCase{"NoPanelServices", "its ImportTable has no entry for service 15"}),
     [](const auto& info) { return std::string(info.param.module); });
 
+std::vector<char> testbed_file() {
+    std::ifstream in(TEST_GAUGE_DIR "/Testbed.so", std::ios::binary);
+    return std::vector<char>((std::istreambuf_iterator<char>(in)), {});
+}
+
+// Writes a damaged copy as <name>.so and returns the folder holding it.
+std::string write_damaged(const std::string& name, const std::vector<char>& file) {
+    const fs::path dir = fs::path(BAD_MODULE_DIR) / "damaged";
+    fs::create_directories(dir);
+    std::ofstream(dir / (name + ".so"), std::ios::binary).write(file.data(), file.size());
+    return dir.string();
+}
+
 // Testbed's file with its bitmap 200 (the "quiet" gauge's face) damaged in place.
 enum class Damage { truncated, odd_depth, negative_width, outside_directory };
 
 std::string damaged_testbed(const std::string& name, Damage damage) {
-    std::ifstream in(TEST_GAUGE_DIR "/Testbed.so", std::ios::binary);
-    std::vector<char> file((std::istreambuf_iterator<char>(in)), {});
+    std::vector<char> file = testbed_file();
     namespace res = host::resources;
     const auto magic = std::search(file.begin(), file.end(), std::begin(res::directory_magic),
                                    std::end(res::directory_magic));
@@ -67,10 +79,7 @@ std::string damaged_testbed(const std::string& name, Damage damage) {
         }
         std::memcpy(&file[at], &entry, sizeof entry);
     }
-    const fs::path dir = fs::path(BAD_MODULE_DIR) / "damaged";
-    fs::create_directories(dir);
-    std::ofstream(dir / (name + ".so"), std::ios::binary).write(file.data(), file.size());
-    return dir.string();
+    return write_damaged(name, file);
 }
 
 TEST(DamagedBitmapTest, RefusesTheGaugeNamingTheBitmap) {
@@ -102,8 +111,7 @@ enum class ElfDamage { section_table_wraps, section_table_past_end, names_past_e
                        resources_wrap, resources_past_end, cut_in_half, not_little_endian };
 
 std::string damaged_elf(const std::string& name, ElfDamage damage) {
-    std::ifstream in(TEST_GAUGE_DIR "/Testbed.so", std::ios::binary);
-    std::vector<char> file((std::istreambuf_iterator<char>(in)), {});
+    std::vector<char> file = testbed_file();
     Elf64_Ehdr header;
     std::memcpy(&header, file.data(), sizeof header);
     auto section_at = [&](std::size_t index) { return header.e_shoff + index * sizeof(Elf64_Shdr); };
@@ -136,10 +144,7 @@ std::string damaged_elf(const std::string& name, ElfDamage damage) {
         case ElfDamage::not_little_endian: header.e_ident[EI_DATA] = ELFDATA2MSB; break;
     }
     if (damage != ElfDamage::cut_in_half) std::memcpy(file.data(), &header, sizeof header);
-    const fs::path dir = fs::path(BAD_MODULE_DIR) / "damaged";
-    fs::create_directories(dir);
-    std::ofstream(dir / (name + ".so"), std::ios::binary).write(file.data(), file.size());
-    return dir.string();
+    return write_damaged(name, file);
 }
 
 TEST(DamagedElfTest, IsRefusedBeforeTheSystemLoaderSeesIt) {
