@@ -53,6 +53,21 @@ std::string write_damaged(const std::string& name, const std::vector<char>& file
     return dir.string();
 }
 
+// Scenarios and programs name modules too: a name that would leave the gauge folder, or that
+// the system would cut short at a NUL, is refused before any file is opened.
+TEST(ModuleNameTest, NamesOutsideTheFolderAreRefused) {
+    using namespace std::string_literals;
+    host::PanelHostCore panel({TEST_GAUGE_DIR});
+    for (const std::string& name : {"../Testbed"s, "sub/Testbed"s, "..\\Testbed"s, "\0\0Testbed"s,
+                                    "Test\tbed"s, ""s}) {
+        std::string error;
+        EXPECT_EQ(panel.load_module(name, error), nullptr) << name;
+        EXPECT_NE(error.find("must be a plain name"), std::string::npos) << error;
+    }
+    std::string error;
+    EXPECT_NE(panel.load_module("Testbed", error), nullptr) << error;
+}
+
 // Testbed's file with its bitmap 200 (the "quiet" gauge's face) damaged in place.
 enum class Damage { truncated, odd_depth, negative_width, outside_directory };
 

@@ -117,8 +117,7 @@ PanelHostCore::~PanelHostCore() {
 
 LoadedModule* PanelHostCore::load_module(const std::string& module_name, std::string& error) {
     if (auto found = modules_.find(module_name); found != modules_.end()) return found->second.get();
-    if (module_name.empty() || module_name.find_first_of("/\\:") != std::string::npos ||
-        module_name.find("..") != std::string::npos) {
+    if (!is_plain_file_name(module_name)) {
         error = "module name '" + module_name + "' must be a plain name, without folders or control characters";
         return nullptr;
     }
