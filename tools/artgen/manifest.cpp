@@ -46,6 +46,12 @@ std::vector<std::string_view> split_words(std::string_view line) {
     return words;
 }
 
+// The header gives every bitmap <symbol>_width and <symbol>_height beside its id.
+bool names_size_of(const ManifestEntry& bitmap, const ManifestEntry& other) {
+    return bitmap.kind == ResourceKind::bitmap &&
+           (other.symbol == bitmap.symbol + "_width" || other.symbol == bitmap.symbol + "_height");
+}
+
 }  // namespace
 
 Manifest parse_manifest(std::string_view text, const std::string& file_name) {
@@ -136,6 +142,9 @@ Manifest parse_manifest(std::string_view text, const std::string& file_name) {
             if (earlier.kind == entry.kind && folded(earlier.key) == folded(entry.key))
                 fail(describe(entry.kind, entry.key) + " is stated twice" + also);
             if (earlier.symbol == entry.symbol) fail("symbol " + entry.symbol + " is used twice" + also);
+            if (names_size_of(earlier, entry) || names_size_of(entry, earlier))
+                fail("symbols " + earlier.symbol + " and " + entry.symbol +
+                     " clash: a bitmap's header gives it <symbol>_width and <symbol>_height" + also);
             if (earlier.painter == entry.painter && earlier.kind != entry.kind)
                 fail("painter " + entry.painter + " cannot paint both a bitmap and a sound" + also);
         }
@@ -151,7 +160,7 @@ std::string module_namespace(std::string_view module) {
 }
 
 std::string generated_header(const Manifest& manifest, std::string_view module) {
-    std::string out = "// The resource ids of " + std::string(module) + ", written by artgen_manifest from\n// " +
+    std::string out = "// The resources of " + std::string(module) + ", written by artgen_manifest from\n// " +
                       manifest.file + ": edit the manifest, not this file.\n"
                       "#pragma once\n\n#include <cstdint>\n\nnamespace " +
                       module_namespace(module) + " {\n\n";
@@ -168,6 +177,10 @@ std::string generated_header(const Manifest& manifest, std::string_view module) 
         else
             out += "inline constexpr char " + e.symbol + "[] = \"" + e.key.name + "\";";
         out += "   // " + what + "\n";
+        if (e.kind == ResourceKind::bitmap) {
+            out += "inline constexpr int " + e.symbol + "_width = " + std::to_string(e.width) + ";\n";
+            out += "inline constexpr int " + e.symbol + "_height = " + std::to_string(e.height) + ";\n";
+        }
     }
     out += "\n}  // namespace " + module_namespace(module) + "\n";
     return out;

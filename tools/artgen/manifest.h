@@ -56,7 +56,8 @@ Manifest parse_manifest(std::string_view text, const std::string& file_name);
 // The C++ namespace of a module's code and painters: its name in lower case.
 std::string module_namespace(std::string_view module);
 
-// The header of ids for the module's code.
+// The header for the module's code: each resource's id or name, and each bitmap's size as
+// <symbol>_width and <symbol>_height in pixels.
 std::string generated_header(const Manifest& manifest, std::string_view module);
 // The source that builds ModuleArt for the module's artgen: the manifest's text and a pointer
 // to each painter it names.

@@ -65,6 +65,12 @@ TEST(Manifest, NamesFileAndLineOfEachMistake) {
          "l:3: sound BEEP is stated twice (also on line 1)"},
         {"bitmap 1 a size=1x1 bits=8 painter=p\nbitmap 2 a size=1x1 bits=8 painter=p",
          "l:2: symbol a is used twice (also on line 1)"},
+        {"sound S face_width painter=s\nbitmap 1 face size=1x1 bits=8 painter=p",
+         "l:2: symbols face_width and face clash: a bitmap's header gives it <symbol>_width and <symbol>_height "
+         "(also on line 1)"},
+        {"bitmap 1 face size=1x1 bits=8 painter=p\nbitmap 2 face_height size=1x1 bits=8 painter=p",
+         "l:2: symbols face and face_height clash: a bitmap's header gives it <symbol>_width and <symbol>_height "
+         "(also on line 1)"},
         {"bitmap 1 a size=1x1 bits=8 painter=p\nsound S s painter=p",
          "l:2: painter p cannot paint both a bitmap and a sound (also on line 1)"},
     };
@@ -89,6 +95,10 @@ TEST(Manifest, HeaderGivesTheModuleItsIdsAndNames) {
     EXPECT_NE(header.find("inline constexpr std::uint32_t face_bitmap = 4096;"), std::string::npos) << header;
     EXPECT_NE(header.find("inline constexpr char mask_bitmap[] = \"BMP_DGIK_MASK_1\";"), std::string::npos) << header;
     EXPECT_NE(header.find("inline constexpr std::uint32_t hum_sound = 7001;"), std::string::npos) << header;
+    EXPECT_NE(header.find("inline constexpr int face_bitmap_width = 150;"), std::string::npos) << header;
+    EXPECT_NE(header.find("inline constexpr int mask_bitmap_width = 64;"), std::string::npos) << header;
+    EXPECT_NE(header.find("inline constexpr int mask_bitmap_height = 32;"), std::string::npos) << header;
+    EXPECT_EQ(header.find("hum_sound_width"), std::string::npos) << header;
     EXPECT_EQ(check_list(m).substr(check_list(m).find('\n') + 1),
               "4096 bitmap 150 150 8\nBMP_DGIK_MASK_1 bitmap 64 32 4\n7001 wave - - -\n");
 }
