@@ -40,6 +40,30 @@ std::vector<gauge::NonlinearityPoint> sample_table() {
     return t;
 }
 
+// A needle image as the host draws it: cut to 8 bits, then turned about its pivot pixel so that
+// its +x axis points at `bearing_deg`, each target pixel taking the nearest image pixel.
+void turned(cairo_t* cr, const artgen::Canvas& image, gauge::PixelPoint image_pivot, Point pivot, double bearing) {
+    const artgen::IndexedImage q = artgen::quantise(image, 8);
+    cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, q.width, q.height);
+    auto* px = reinterpret_cast<std::uint32_t*>(cairo_image_surface_get_data(s));
+    const int stride = cairo_image_surface_get_stride(s) / 4;
+    for (int y = 0; y < q.height; ++y)
+        for (int x = 0; x < q.width; ++x) {
+            const artgen::Rgb v = q.at(x, y);
+            px[y * stride + x] = q.pixels[std::size_t(y) * q.width + x] == 0 ? 0 : 0xFF000000u | v.r << 16 | v.g << 8 | v.b;
+        }
+    cairo_surface_mark_dirty(s);
+    cairo_save(cr);
+    cairo_translate(cr, pivot.x, pivot.y);
+    cairo_rotate(cr, (bearing - 90) * std::numbers::pi / 180);
+    cairo_translate(cr, -(image_pivot.x + 0.5), -(image_pivot.y + 0.5));
+    cairo_set_source_surface(cr, s, 0, 0);
+    cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_NEAREST);
+    cairo_paint(cr);
+    cairo_restore(cr);
+    cairo_surface_destroy(s);
+}
+
 void face(cairo_t* cr, double w, double h, Colour c = dial_black) {
     cairo_rectangle(cr, 0, 0, w, h);
     set_source(cr, c);
@@ -64,29 +88,10 @@ void sample_dial(cairo_t* cr, bool with_needle, double needle_value) {
                   .resting_needle = RestingNeedle{.value = 0, .length = 42, .half_width = 2.5}});
     text(cr, "км/ч", {c.x, c.y + 24}, caption_font(7), letter_white);
     if (with_needle) {
-        // As the host draws it: the needle image turned about its pivot, whole pixels.
         artgen::Canvas image(50, 11);
         needle(image.cr(), pixel_centre(5, 5), {.length = 44, .base_width = 4, .tip_width = 1.2, .taper_from = 6,
                                                  .tail_length = 5, .tail_width = 3});
-        const artgen::IndexedImage q = artgen::quantise(image, 8);
-        cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, q.width, q.height);
-        auto* px = reinterpret_cast<std::uint32_t*>(cairo_image_surface_get_data(s));
-        const int stride = cairo_image_surface_get_stride(s) / 4;
-        for (int y = 0; y < q.height; ++y)
-            for (int x = 0; x < q.width; ++x) {
-                const artgen::Rgb v = q.at(x, y);
-                px[y * stride + x] = q.pixels[std::size_t(y) * q.width + x] == 0 ? 0 : 0xFF000000u | v.r << 16 | v.g << 8 | v.b;
-            }
-        cairo_surface_mark_dirty(s);
-        cairo_save(cr);
-        cairo_translate(cr, c.x, c.y);
-        cairo_rotate(cr, (scale.bearing_deg(needle_value) - 90) * std::numbers::pi / 180);
-        cairo_translate(cr, -5.5, -5.5);
-        cairo_set_source_surface(cr, s, 0, 0);
-        cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_NEAREST);
-        cairo_paint(cr);
-        cairo_restore(cr);
-        cairo_surface_destroy(s);
+        turned(cr, image, {5, 5}, c, scale.bearing_deg(needle_value));
         hub(cr, c, 6, {120, 120, 118}, HubShading::lit);
     }
 }
@@ -133,6 +138,41 @@ std::vector<Cell> cells() {
         cairo_fill(cr);
         recess_shadow(cr, c, 42, 4);
     });
+
+    // The instrument family.
+    add("round_case with flange", 110, 110, [](cairo_t* cr, double w, double h) {
+        round_case(cr, {.centre = {w / 2, h / 2}, .outer_radius = 49, .opening_radius = 43, .flange = Rect{0, 0, w, h}});
+    });
+    add("dial_face", 110, 110, [](cairo_t* cr, double w, double h) {
+        dial_face(cr, {.centre = {w / 2, h / 2}, .outer_radius = 54, .opening_radius = 48});
+    });
+    add("pointer + hub_cap image", 96, 24, [](cairo_t* cr, double, double) {
+        pointer(cr, pixel_centre(20, 11), {.length = 74, .width = 6, .tail_length = 18, .tail_width = 8});
+        hub_cap(cr, pixel_centre(20, 11), 9);
+    });
+    add("pointer from a face_cap", 96, 24, [](cairo_t* cr, double, double) {
+        face(cr, 96, 24);
+        face_cap(cr, pixel_centre(11, 11), 8);
+        pointer(cr, pixel_centre(11, 11), {.length = 82, .width = 5, .start = 8});
+    });
+    for (const double bearing : {0.0, 37.0, 121.0, 252.0})
+        add("turned " + std::to_string(int(bearing)) + "°, 1:1", 110, 110, [bearing](cairo_t* cr, double w, double h) {
+            static const std::vector<gauge::NonlinearityPoint> table = sample_table();
+            const ArcScale scale(sample_pivot, table);
+            const Point c{w / 2, h / 2};
+            dial_face(cr, {.centre = c, .outer_radius = 54, .opening_radius = 48});
+            arc_marks_every(cr, scale, 0, 10, 1, {.outer_radius = 45, .length = 6, .width = 1.8});
+            const bool capped = int(bearing) % 2 == 0;   // hub_cap on the image, or face_cap on the face
+            if (!capped) face_cap(cr, c, 6);
+            artgen::Canvas image(52, 13);
+            if (capped) {
+                pointer(image.cr(), pixel_centre(6, 6), {.length = 44, .width = 3.6, .tail_length = 6, .tail_width = 5});
+                hub_cap(image.cr(), pixel_centre(6, 6), 6);
+            } else {
+                pointer(image.cr(), pixel_centre(6, 6), {.length = 44, .width = 3.6, .start = 6});
+            }
+            turned(cr, image, {6, 6}, c, bearing);
+        });
 
     // Dials and lettering.
     add("arc scale, rest clear", 110, 110, [](cairo_t* cr, double, double) { sample_dial(cr, false, 0); });

@@ -25,6 +25,8 @@
 //                 numerals placed from them, numerals kept clear of the needle at rest
 //   needles       needle (smooth taper, optional tail or a gap at the pivot), bar_needle (bar and
 //                 thin tip), hub (symmetric, or lit when it stands still)
+//   the family    round_case, dial_disc, dial_face (case + face + recess shadow), pointer (the
+//                 white needle), hub_cap (on a needle image), face_cap (painted on the face)
 //   moving parts  card (rotating card or drum: compass card, latitude drum), tape (horizontal
 //                 strip with ticks and labels), drum_strip (digit drum for a moving image),
 //                 drum_shade (the cylinder's shade over a drum window)
@@ -100,6 +102,8 @@ inline constexpr Colour mark_white{238, 238, 230};  // marks and needles
 inline constexpr Colour letter_white{214, 214, 205};// captions, a little softer than marks
 inline constexpr Colour case_black{36, 36, 38};     // instrument case and flange
 inline constexpr Colour steel{150, 152, 152};       // turned bezels, screws
+inline constexpr Colour bezel_black{70, 70, 72};    // the family's black-painted bezel
+inline constexpr Colour cap_black{32, 32, 34};      // the family's hub cap
 inline constexpr Colour panel_green{66, 114, 118};  // the cockpit's blue-green panel sheet
 inline constexpr Colour lamp_red{232, 40, 32}, lamp_amber{255, 160, 20}, lamp_green{60, 220, 80},
     lamp_blue{40, 90, 255}, lamp_white{240, 240, 232};
@@ -282,6 +286,58 @@ enum class HubShading {
 };
 // A round hub: a domed cap with a ring at its rim and a dark centre screw.
 void hub(cairo_t* cr, Point centre, double radius, Colour colour, HubShading shading);
+
+// ---------------------------------------------------------------------------------------------
+// The instrument family. Every round instrument is painted with these, so that the panel's
+// instruments look made by one factory: a black case with a black-painted bezel, a matt black
+// face sunk below it, white pointers and one black hub cap. (The parts above stay for what the
+// family does not cover: moving cards, controls, odd needles.)
+//
+// A round dial, case to cap:
+//   dial_face(cr, {.centre = pivot, .outer_radius = 147, .opening_radius = 140});
+//   ...marks and numerals...
+//   face_cap(cr, pivot, 9);                    // only if the needle image has no room for hub_cap
+// and its needle image:
+//   pointer(cr, pivot_in_image, {.length = 120, .width = 6});
+//   hub_cap(cr, pivot_in_image, 9);            // where the image reaches 9 px round the pivot
+
+// A round instrument's case: the black bezel between `outer_radius` and `opening_radius`, and,
+// with `flange`, the square black flange behind it with a screw in each corner.
+struct RoundCase {
+    Point centre;
+    double outer_radius = 60;     // the bezel's outside
+    double opening_radius = 52;   // the face shows inside this
+    std::optional<Rect> flange;   // usually the whole bitmap: {0, 0, width, height}
+};
+void round_case(cairo_t* cr, const RoundCase& instrument);
+// The face inside a case's opening: a flat disc of `face` and the bezel's recess shadow on it
+// (for a dial whose case is a bitmap of its own).
+void dial_disc(cairo_t* cr, Point centre, double radius, Colour face = dial_black);
+// The dial-face recipe in one: round_case, then dial_disc in its opening. Marks, numerals and
+// captions go on top.
+void dial_face(cairo_t* cr, const RoundCase& instrument, Colour face = dial_black);
+
+// The family's needle: a white bar of `width` from the pivot, narrowing over its outer part to
+// a rounded tip about a third as wide (1.8 px at least, so that it stays whole when the host
+// turns it), with a counterweight tail behind the pivot or a gap in front of it.
+struct PointerStyle {
+    double length = 60;        // pivot to tip
+    double width = 6;          // of the bar
+    double tail_length = 0;    // behind the pivot
+    double tail_width = 6;     // at the tail's end
+    double start = 0;          // > 0: the body begins this far out (over a face_cap; no tail)
+    Colour edge = dial_black;  // the opaque rim its edge blends into: the face's colour
+};
+void pointer(cairo_t* cr, Point pivot, const PointerStyle& style);
+
+// The family's hub cap on a needle image: black, its shading the same in every direction so
+// that it turns with the needle. Paint it after the pointer; it needs the image to reach
+// `radius` round the pivot on every side.
+void hub_cap(cairo_t* cr, Point centre, double radius);
+// The same cap painted on the face under a needle whose image has no room for hub_cap: lit
+// from the upper left, with its shadow on the face, so that it reads as a cap. Paint it last
+// on the face; the needle should start at its rim (`PointerStyle::start`).
+void face_cap(cairo_t* cr, Point centre, double radius);
 
 // ---------------------------------------------------------------------------------------------
 // Moving parts.

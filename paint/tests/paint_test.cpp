@@ -20,6 +20,8 @@ artgen::IndexedImage painted(int w, int h, const std::function<void(cairo_t*)>& 
 }
 
 int brightness(artgen::Rgb c) { return (c.r + c.g + c.b) / 3; }
+int brightness(Colour c) { return (c.r + c.g + c.b) / 3; }
+artgen::Rgb rgb(Colour c) { return {c.r, c.g, c.b}; }
 bool hole(const artgen::IndexedImage& image, int x, int y) { return image.pixels[std::size_t(y) * image.width + x] == 0; }
 
 // The centre of the pixels brighter than `threshold`.
@@ -135,6 +137,73 @@ TEST(Hub, SymmetricShadingLooksTheSameTurnedLitShadingFacesTheLight) {
         }
     const auto lit = painted(61, 61, [&](cairo_t* cr) { hub(cr, c, 25, {130, 130, 128}, HubShading::lit); });
     EXPECT_GT(brightness(lit.at(23, 23)), brightness(lit.at(38, 38)) + 30);
+}
+
+TEST(Family, DialFaceIsTheCaseTheFaceAndTheRecessShadowInOne) {
+    const Point c = pixel_centre(50, 50);
+    const auto dial = painted(101, 101, [&](cairo_t* cr) {
+        dial_face(cr, {.centre = c, .outer_radius = 46, .opening_radius = 40});
+    });
+    EXPECT_TRUE(hole(dial, 50, 2)) << "nothing beyond the bezel without a flange";
+    EXPECT_TRUE(hole(dial, 3, 3));
+    EXPECT_GT(brightness(dial.at(50, 50 - 43)), brightness(dial_black) + 15) << "the bezel";
+    EXPECT_EQ(dial.at(50, 50), rgb(dial_black)) << "the face";
+    // The bezel's shadow lies on the face just inside the opening at the upper left.
+    EXPECT_LT(brightness(dial.at(50 - 27, 50 - 27)), brightness(dial_black) - 4);
+    EXPECT_GE(brightness(dial.at(50 + 27, 50 + 27)), brightness(dial_black) - 2);
+
+    const auto flanged = painted(101, 101, [&](cairo_t* cr) {
+        round_case(cr, {.centre = c, .outer_radius = 46, .opening_radius = 40, .flange = Rect{0, 0, 101, 101}});
+    });
+    EXPECT_FALSE(hole(flanged, 50, 2)) << "the flange";
+    EXPECT_GT(brightness(flanged.at(6, 6)), brightness(case_black) + 30) << "a screw in the corner";
+    EXPECT_TRUE(hole(flanged, 50, 50)) << "the opening is left for the face";
+}
+
+// Turns a needle image about its pivot pixel as the host does, each target pixel taking the
+// nearest image pixel, and reports whether the image's pixel under `at` is drawn.
+bool drawn_turned(const artgen::IndexedImage& image, Point image_pivot, double bearing, Point offset_from_pivot) {
+    const double a = (bearing - 90) * std::numbers::pi / 180;
+    // The target pixel's centre, relative to the pivot on the screen.
+    const double tx = std::floor(offset_from_pivot.x) + 0.5, ty = std::floor(offset_from_pivot.y) + 0.5;
+    const double sx = image_pivot.x + tx * std::cos(a) + ty * std::sin(a);
+    const double sy = image_pivot.y - tx * std::sin(a) + ty * std::cos(a);
+    if (sx < 0 || sy < 0 || sx >= image.width || sy >= image.height) return false;
+    return !hole(image, int(sx), int(sy));
+}
+
+TEST(Family, PointerIsWhiteAndStaysWholeWhenTurned) {
+    const Point pivot = pixel_centre(6, 6);
+    for (const double width : {3.0, 4.0, 6.0}) {
+        const PointerStyle style{.length = 44, .width = width, .tail_length = 5, .tail_width = 4};
+        const auto image = painted(52, 13, [&](cairo_t* cr) { pointer(cr, pivot, style); });
+        EXPECT_EQ(image.at(20, 6), rgb(mark_white)) << "width " << width;
+        for (double bearing = 0; bearing < 360; bearing += 7)
+            for (double r = 1; r <= style.length - 1; r += 0.5) {
+                // The screen pixel on the needle's line at r, counted from the pivot pixel's centre.
+                const Point p = polar({0, 0}, bearing, r);
+                ASSERT_TRUE(drawn_turned(image, pivot, bearing, {p.x + 0.5, p.y + 0.5}))
+                    << "width " << width << ": a gap at " << r << " px turned to " << bearing << " degrees";
+            }
+    }
+}
+
+TEST(Family, HubCapLooksTheSameTurnedFaceCapFacesTheLight) {
+    const Point c = pixel_centre(20, 20);
+    const auto cap = painted(41, 41, [&](cairo_t* cr) { hub_cap(cr, c, 16); });
+    for (int y = 5; y < 36; ++y)
+        for (int x = 5; x < 36; ++x) {
+            const int dx = x - 20, dy = y - 20;
+            if (dx * dx + dy * dy > 14 * 14) continue;
+            ASSERT_NEAR(brightness(cap.at(x, y)), brightness(cap.at(20 - dy, 20 + dx)), 6) << x << "," << y;
+        }
+    EXPECT_LT(brightness(cap.at(20, 12)), 80) << "a black cap";
+    const auto on_face = painted(41, 41, [&](cairo_t* cr) {
+        disc(cr, c, 20, dial_black);
+        face_cap(cr, c, 12);
+    });
+    EXPECT_GT(brightness(on_face.at(15, 15)), brightness(on_face.at(25, 25)) + 12) << "lit at the upper left";
+    EXPECT_LT(brightness(on_face.at(20 + 9, 20 + 9)), brightness(dial_black) - 3) << "its shadow on the face";
 }
 
 TEST(Text, CyrillicAndLatinPaintAndAMissingGlyphOrFontIsNamed) {
