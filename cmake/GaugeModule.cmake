@@ -49,6 +49,8 @@ function(add_gauge_module name)
     VERBATIM)
 
   add_library(${target}_painters OBJECT ${painters} ${registry})
+  # The painters take the bitmaps' sizes from the module's header, as its code does.
+  target_include_directories(${target}_painters PRIVATE ${art_dir})
   target_link_libraries(${target}_painters PUBLIC artgen_core)
   target_compile_options(${target}_painters PRIVATE -Wall -Wextra)
   add_executable(artgen_${name} $<TARGET_OBJECTS:${target}_painters>)

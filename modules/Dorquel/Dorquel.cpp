@@ -3,7 +3,7 @@
 #include <iterator>
 
 #include "Dorquel_resources.h"
-#include "Dorquel_scale.h"
+#include "Dorquel_geometry.h"
 #include "framework/module.h"
 
 namespace dorquel {
@@ -28,7 +28,7 @@ extern GaugeRecord mach_meter;
 
 constinit MouseArea mouse_list[] = {
     begin_group(0),
-    begin_group(0xA1E1, {0, 0, 296, 302}),
+    begin_group(0xA1E1, dial_box),
     end_group(),
     end_group(),
     end_of_list(),
@@ -44,7 +44,7 @@ constinit Needle needle{
                .image_flags = image_transparent | image_ignored_0x2},
     .source = {.variable_id = host_var_mach_x20480},
     .source_callback = mach_needle_cb,
-    .tip = {48, 48},
+    .tip = needle_image_tip,
     .nonlinearity = mach_scale,
     .nonlinearity_count = std::size(mach_scale),
     .max_step_degrees = 6,
@@ -69,7 +69,7 @@ constinit GaugeRecord mach_meter{
     .name = "Dorquel",
     .elements = elements,
     GAUGE_ROUTINES(Routines),
-    .default_size = 100,
+    .default_size = default_width_px,
 };
 
 }  // namespace

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "Oskavel_resources.h"
-#include "Oskavel_scale.h"
+#include "Oskavel_geometry.h"
 #include "framework/module.h"
 
 namespace oskavel {
@@ -43,14 +43,14 @@ constinit Needle needle{
     .header = {.kind = kind_needle,
                .resource_id = needle_bitmap,
                .position = needle_pivot,
-               .origin = {25, 25},
+               .origin = needle_image_pivot,
                .gauge = &radio_altimeter,
                .failures = needle_failures,
                .image_flags = image_transparent | image_ignored_0x2 | image_ignored_0x80 |
                               image_ignored_0x4000},
     .source = {.variable_id = host_var_radio_height_m},
     .source_callback = radio_height_callback,
-    .tip = {85, 25},
+    .tip = needle_image_tip,
     .nonlinearity = radio_height_scale,
     .nonlinearity_count = std::size(radio_height_scale),
     .max_step_degrees = 0,
@@ -83,7 +83,7 @@ constinit GaugeRecord radio_altimeter{
     .name = "Oskavel",
     .elements = elements,
     GAUGE_ROUTINES(Routines),
-    .default_size = 100,
+    .default_size = default_width_px,
 };
 
 }  // namespace

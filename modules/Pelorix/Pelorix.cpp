@@ -1,6 +1,7 @@
 // Navigation radar display: a white target dot on an orange field behind a round window. The
 // dot's distance from the centre follows the target's range, and the whole picture turns
 // with its bearing.
+#include "Pelorix_geometry.h"
 #include "Pelorix_resources.h"
 #include "framework/module.h"
 
@@ -10,9 +11,6 @@ namespace {
 using namespace gauge;
 
 constexpr double texture_px_per_range_unit = 4.8;
-// The window's radius is about 50 background pixels, 120 texture pixels at 2.4.
-constexpr double edge_shift_px = 110;      // about 46 background pixels: just inside
-constexpr double hidden_shift_px = 125;    // about 52: just outside, so no target shows
 
 // The range to the texture shift along the picture's vertical axis.
 double GAUGE_CALL radar_range_cb(ModuleVariable* range) {
@@ -34,8 +32,8 @@ extern GaugeRecord radar;
 constinit Sprite picture{
     .header = {.kind = kind_sprite,
                .resource_id = texture_bitmap,
-               .position = {15, 15},
-               .origin = {65, 66},
+               .position = window_position,
+               .origin = rotation_centre,
                .gauge = &radar,
                .image_flags = image_ignored_0x2 | image_bright},
     .x_source = {.variable_id = 0},
@@ -47,8 +45,8 @@ constinit Sprite picture{
     .angle_source = {.variable_id = host_var_radar_bearing_deg},
     .angle_callback = radar_bearing_cb,
     .angle_scale = -1.0,
-    .texture_scale_x = 2.4f,
-    .texture_scale_y = 2.4f,
+    .texture_scale_x = texture_scale,
+    .texture_scale_y = texture_scale,
 };
 
 DrawElement* const face_children[] = {&picture.header, nullptr};
@@ -71,7 +69,7 @@ constinit GaugeRecord radar{
     .name = "Pelorix",
     .elements = elements,
     GAUGE_ROUTINES(Routines),
-    .default_size = 100,
+    .default_size = default_width_px,
 };
 
 }  // namespace

@@ -3,7 +3,7 @@
 #include <iterator>
 
 #include "Quenrik_resources.h"
-#include "Quenrik_scale.h"
+#include "Quenrik_geometry.h"
 #include "framework/module.h"
 
 namespace quenrik {
@@ -39,13 +39,13 @@ constinit Needle needle{
     .header = {.kind = kind_needle,
                .resource_id = needle_bitmap,
                .position = needle_pivot,
-               .origin = {13, 13},
+               .origin = needle_image_pivot,
                .gauge = &ostrelle,
                .failures = failures,
                .image_flags = image_transparent | image_ignored_0x2},
     .source = {.variable_id = host_var_tick_count},
     .source_callback = vario_needle_cb,
-    .tip = {0, 157},
+    .tip = needle_image_tip,
     .nonlinearity = vertical_speed_scale,
     .nonlinearity_count = std::size(vertical_speed_scale),
     .max_step_degrees = 6,
@@ -71,7 +71,7 @@ constinit GaugeRecord ostrelle{
     .name = "Ostrelle",
     .elements = elements,
     GAUGE_ROUTINES(Routines),
-    .default_size = 80,
+    .default_size = default_width_px,
 };
 
 }  // namespace

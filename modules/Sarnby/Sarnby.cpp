@@ -3,6 +3,7 @@
 // the dial that the panel paints beneath the gauge.
 #include <iterator>
 
+#include "Sarnby_geometry.h"
 #include "Sarnby_resources.h"
 #include "framework/module.h"
 
@@ -11,16 +12,7 @@ namespace {
 
 using namespace gauge;
 
-// A quarter turn clockwise every 47 units from the top; the last entry is back at the top.
-constexpr NonlinearityPoint airspeed_scale[] = {
-    {155, 26, 0.0, {}},
-    {285, 157, 47.0, {}},
-    {156, 287, 94.0, {}},
-    {27, 157, 141.0, {}},
-    {155, 26, 188.0, {}},
-};
-
-constexpr double once_round = 188.0;   // the table's last entry
+constexpr double once_round = std::end(airspeed_scale)[-1].value;
 
 // Airspeed in the host's unit, unconverted. No lower limit: negative values pass through.
 double GAUGE_CALL airspeed300_needle_cb(ModuleVariable* airspeed) {
@@ -42,14 +34,14 @@ constinit MouseArea mouse_list[] = {begin_group(0xA302), end_group(), end_of_lis
 constinit Needle needle{
     .header = {.kind = kind_needle,
                .resource_id = needle_bitmap,
-               .position = {155, 156},
-               .origin = {12, 12},
+               .position = needle_pivot,
+               .origin = needle_image_pivot,
                .gauge = &tamsk,
                .failures = failures,
                .image_flags = image_transparent | image_ignored_0x2},
     .source = {.variable_id = host_var_airspeed_kt},
     .source_callback = airspeed300_needle_cb,
-    .tip = {0, 0},
+    .tip = needle_image_tip,
     .nonlinearity = airspeed_scale,
     .nonlinearity_count = std::size(airspeed_scale),
     .max_step_degrees = 5,
@@ -75,7 +67,7 @@ constinit GaugeRecord tamsk{
     .name = "Tamsk",
     .elements = elements,
     GAUGE_ROUTINES(Routines),
-    .default_size = 80,
+    .default_size = default_width_px,
 };
 
 }  // namespace

@@ -1,5 +1,6 @@
 // Marker beacon annunciator: three lamps, FM/Z, OM and MM, of which the host's marker state
 // lights at most one. The state is the lamp icon's image index; no code of its own.
+#include "Tovask_geometry.h"
 #include "Tovask_resources.h"
 #include "framework/module.h"
 
@@ -19,7 +20,7 @@ constinit Icon lamps{
     .header = {.kind = kind_icon,
                // Image k is the bitmap 3k further: 0 no lamp, 1 OM, 2 MM, 3 FM/Z.
                .resource_id = lamps_unlit_bitmap,
-               .position = {44, 31},
+               .position = lamps_position,
                .gauge = &marker_panel,
                .failures = lamp_failures,
                .image_flags = image_transparent | image_ignored_0x2 | image_bright},
@@ -47,7 +48,7 @@ constinit GaugeRecord marker_panel{
     .name = "rp_Tovask",
     .elements = elements,
     GAUGE_ROUTINES(Routines),
-    .default_size = 57,
+    .default_size = default_width_px,
 };
 
 }  // namespace

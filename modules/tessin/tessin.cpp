@@ -4,7 +4,7 @@
 #include <iterator>
 
 #include "tessin_resources.h"
-#include "tessin_scale.h"
+#include "tessin_geometry.h"
 #include "framework/module.h"
 
 namespace tessin {
@@ -35,9 +35,9 @@ extern GaugeRecord merovel;
 
 constinit MouseArea mouse_list[] = {
     begin_group(0),
-    begin_group(0xA414, {0, 0, 300, 300}),
-    click_event_area({0, 0, 300, 150}, cursor_increase, key_flaps_retract),
-    click_event_area({0, 150, 300, 150}, cursor_decrease, key_flaps_extend),
+    begin_group(0xA414, dial_box),
+    click_event_area(raise_box, cursor_increase, key_flaps_retract),
+    click_event_area(lower_box, cursor_decrease, key_flaps_extend),
     end_group(),
     end_group(),
     end_of_list(),
@@ -53,7 +53,7 @@ constinit Needle right_needle{
                .image_flags = image_transparent | image_ignored_0x2},
     .source = {.variable_id = host_var_right_flap_x16384},
     .source_callback = right_flap_needle_cb,
-    .tip = {48, 48},
+    .tip = needle_image_tip,
     .nonlinearity = right_flap_scale,
     .nonlinearity_count = std::size(right_flap_scale),
     .max_step_degrees = 0,
@@ -72,7 +72,7 @@ constinit Needle left_needle{
                .image_flags = image_transparent | image_ignored_0x2},
     .source = {.variable_id = host_var_left_flap_x16384},
     .source_callback = left_flap_needle_cb,
-    .tip = {48, 48},
+    .tip = needle_image_tip,
     .nonlinearity = left_flap_scale,
     .nonlinearity_count = std::size(left_flap_scale),
     .max_step_degrees = 0,
@@ -98,7 +98,7 @@ constinit GaugeRecord merovel{
     .name = "Merovel",
     .elements = elements,
     GAUGE_ROUTINES(Routines),
-    .default_size = 80,
+    .default_size = default_width_px,
 };
 
 }  // namespace

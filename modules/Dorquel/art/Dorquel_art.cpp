@@ -1,11 +1,11 @@
 // The Mach meter's artwork: a black dial with its scale once round from 0 to 0.9 and beyond,
 // and the needle.
+#include <numbers>
 #include <string>
 #include <vector>
 
-#include "modules/Dorquel/Dorquel_scale.h"
-#include <numbers>
-
+#include "Dorquel_resources.h"
+#include "modules/Dorquel/Dorquel_geometry.h"
 #include "paint/paint.h"
 #include "tools/artgen/art.h"
 
@@ -14,8 +14,8 @@ namespace {
 
 using namespace paint;
 
-constexpr double face_width_px = 296;
-constexpr double drawn_px = 100;   // the gauge's default width on a panel
+constexpr double face_width_px = face_bitmap_width;
+constexpr double drawn_px = default_width_px;
 
 constexpr double bezel_outer_radius = 147.5;
 constexpr double dial_radius = 140;

@@ -4,13 +4,15 @@
 
 #include <cmath>
 
+#include "Dorquel_resources.h"
+#include "modules/Dorquel/Dorquel_geometry.h"
 #include "painted.h"
 
 namespace artgen {
 namespace {
 
-constexpr std::uint32_t face_bitmap = 12500, needle_bitmap = 12501;
-const Point pivot = pixel_centre(148, 151);
+using dorquel::face_bitmap, dorquel::needle_bitmap;
+const Point pivot = pixel_centre(dorquel::needle_pivot.x, dorquel::needle_pivot.y);
 
 bool bright(Rgb c) { return c.r > 180 && c.g > 180 && c.b > 180; }
 
@@ -48,7 +50,7 @@ TEST(DorquelArt, NumeralsReadAtTheDefaultWidth) {
         for (int x = 125; x < 172; ++x)
             if (bright(face.at(x, y))) top = std::min(top, y), bottom = std::max(bottom, y);
     ASSERT_GE(bottom, top);
-    EXPECT_GE((bottom - top + 1) * 100.0 / 296, 5.0);
+    EXPECT_GE((bottom - top + 1) * double(dorquel::default_width_px) / dorquel::face_bitmap_width, 5.0);
 }
 
 TEST(DorquelArt, NeedleRunsFromItsPivotToTheRightEnd) {

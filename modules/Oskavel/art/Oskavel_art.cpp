@@ -3,7 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "modules/Oskavel/Oskavel_scale.h"
+#include "Oskavel_resources.h"
+#include "modules/Oskavel/Oskavel_geometry.h"
 #include "paint/paint.h"
 #include "tools/artgen/art.h"
 
@@ -14,8 +15,7 @@ using namespace paint;
 
 namespace {
 
-// The bitmaps are 150 pixels wide and the panel draws the gauge 100 wide.
-constexpr double bitmap_px = 150, drawn_px = 100;
+constexpr double bitmap_px = dial_bitmap_width, drawn_px = default_width_px;
 
 const ArcScale scale(needle_pivot, radio_height_scale);
 const Point pivot = scale.pivot();
@@ -93,7 +93,7 @@ void paint_dial(Canvas& c) {
 // under a round grey hub whose shading is the same in every direction, as the hub turns with it.
 void paint_needle(Canvas& c) {
     cairo_t* cr = c.cr();
-    const Point hub_centre = pixel_centre(25, 25);
+    const Point hub_centre = pixel_centre(needle_image_pivot);
     needle(cr, hub_centre, {.length = needle_length, .base_width = 6.4, .tip_width = 1.8, .taper_from = 22,
                             .colour = mark_white, .edge = dial_black});
     // Radius 24: round to its last pixel row in the 49-pixel-high image.

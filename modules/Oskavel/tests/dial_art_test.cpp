@@ -4,13 +4,14 @@
 
 #include <cmath>
 
-#include "modules/Oskavel/Oskavel_scale.h"
+#include "Oskavel_resources.h"
+#include "modules/Oskavel/Oskavel_geometry.h"
 #include "painted.h"
 
 namespace artgen {
 namespace {
 
-constexpr std::uint32_t dial_bitmap = 4352, needle_bitmap = 4608;
+using oskavel::dial_bitmap, oskavel::needle_bitmap;
 
 bool bright(Rgb c) { return c.r > 180 && c.g > 180 && c.b > 180; }
 
@@ -73,7 +74,7 @@ TEST(OskavelArt, NumeralsClearOfTheRestingNeedleAndLegibleAtDefaultSize) {
         for (int x = 64; x < 87; ++x)
             if (bright(dial.at(x, y))) top = std::min(top, y), bottom = std::max(bottom, y);
     ASSERT_GE(bottom, top);
-    EXPECT_GE((bottom - top + 1) * 100.0 / 150, 5.0);
+    EXPECT_GE((bottom - top + 1) * double(oskavel::default_width_px) / oskavel::dial_bitmap_width, 5.0);
 }
 
 // The hub turns with the needle: its shading must look the same in every direction, or its

@@ -1,6 +1,7 @@
 // The radar display's bitmaps carry exact colours and positions that its sprite relies on.
 #include <gtest/gtest.h>
 
+#include "Pelorix_resources.h"
 #include "painted.h"
 
 namespace artgen {
@@ -9,7 +10,7 @@ namespace {
 constexpr Rgb orange{237, 138, 79}, dot_white{247, 247, 247};
 
 TEST(PelorixArt, FaceIsTransparentButForOneNearBlackPixel) {
-    const IndexedImage face = painted(4096);
+    const IndexedImage face = painted(pelorix::face_bitmap);
     int shown = 0;
     for (int y = 0; y < face.height; ++y)
         for (int x = 0; x < face.width; ++x)
@@ -21,7 +22,7 @@ TEST(PelorixArt, FaceIsTransparentButForOneNearBlackPixel) {
 }
 
 TEST(PelorixArt, TextureDotCoversPixels121To133BothWays) {
-    const IndexedImage texture = painted(8192);
+    const IndexedImage texture = painted(pelorix::texture_bitmap);
     ASSERT_EQ(texture.width, 256);
     int lo_x = 256, hi_x = -1, lo_y = 256, hi_y = -1;
     for (int y = 0; y < 256; ++y)
@@ -42,7 +43,7 @@ TEST(PelorixArt, TextureDotCoversPixels121To133BothWays) {
 }
 
 TEST(PelorixArt, WindowIsANearBlackDiscWithPureBlackCornersAndFaintTicks) {
-    const IndexedImage window = painted(8195);
+    const IndexedImage window = painted(pelorix::window_bitmap);
     const struct {
         int x, y;
         bool transparent;

@@ -1,10 +1,10 @@
 // The variometer's artwork: a Soviet-pattern vertical speed dial, white marks on a black face,
 // and its needle.
 #include <array>
-
-#include "modules/Quenrik/Quenrik_scale.h"
 #include <numbers>
 
+#include "Quenrik_resources.h"
+#include "modules/Quenrik/Quenrik_geometry.h"
 #include "paint/paint.h"
 #include "tools/artgen/art.h"
 
@@ -13,8 +13,8 @@ namespace {
 
 using namespace paint;
 
-constexpr double face_px = 315;
-constexpr double drawn_px = 80;   // the gauge's default width on a panel
+constexpr double face_px = face_bitmap_width;
+constexpr double drawn_px = default_width_px;
 
 constexpr double bezel_outer_radius = 157;
 constexpr double dial_radius = 149;
@@ -69,7 +69,7 @@ void paint_face(artgen::Canvas& c) {
 // thin tip to the right end, under a dark hub.
 void paint_needle(artgen::Canvas& c) {
     cairo_t* cr = c.cr();
-    const Point hub_centre = pixel_centre(13, 13);
+    const Point hub_centre = pixel_centre(needle_image_pivot);
     bar_needle(cr, hub_centre,
                {.start = -hub_centre.x, .bar_end = 92, .bar_width = 11, .length = needle_length, .tip_width = 5});
     hub(cr, hub_centre, 9, {52, 52, 54}, HubShading::symmetric);

@@ -4,13 +4,15 @@
 
 #include <cmath>
 
+#include "Quenrik_resources.h"
+#include "modules/Quenrik/Quenrik_geometry.h"
 #include "painted.h"
 
 namespace artgen {
 namespace {
 
-constexpr std::uint32_t face_bitmap = 4096, needle_bitmap = 8192;
-const Point pivot = pixel_centre(157, 157);
+using quenrik::face_bitmap, quenrik::needle_bitmap;
+const Point pivot = pixel_centre(quenrik::needle_pivot.x, quenrik::needle_pivot.y);
 
 bool bright(Rgb c) { return c.r > 180 && c.g > 180 && c.b > 180; }
 
@@ -57,7 +59,7 @@ TEST(QuenrikArt, NumeralsReadAtTheDefaultWidth) {
         for (int x = 125; x < 170; ++x)
             if (bright(face.at(x, y))) top = std::min(top, y), bottom = std::max(bottom, y);
     ASSERT_GE(bottom, top);
-    EXPECT_GE((bottom - top + 1) * 80.0 / 315, 5.0);
+    EXPECT_GE((bottom - top + 1) * double(quenrik::default_width_px) / quenrik::face_bitmap_width, 5.0);
 }
 
 // Pointing right from (13,13): a bar 11 pixels thick to about column 105, a tip 5 thick beyond.

@@ -1,5 +1,6 @@
 // The 300 km/h airspeed needle's artwork: an all-black face, which the host leaves undrawn, and
 // the needle, which turns over the dial the panel paints beneath the gauge.
+#include "modules/Sarnby/Sarnby_geometry.h"
 #include "paint/paint.h"
 #include "tools/artgen/art.h"
 
@@ -12,9 +13,9 @@ void paint_face(artgen::Canvas&) {}
 // white bar to about column 105 and a thin tip to the right end. The pivot and hub belong to
 // the dial beneath.
 void paint_needle(artgen::Canvas& c) {
-    const paint::Point pivot = paint::pixel_centre(12, 12);
+    const paint::Point pivot = paint::pixel_centre(needle_image_pivot);
     paint::bar_needle(c.cr(), pivot,
-                      {.start = 24 - pivot.x, .bar_end = 106 - pivot.x, .bar_width = 11,
+                      {.start = needle_bar_first_column - pivot.x, .bar_end = 106 - pivot.x, .bar_width = 11,
                        .length = c.width() - pivot.x, .tip_width = 5});
 }
 

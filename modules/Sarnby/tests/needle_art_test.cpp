@@ -2,12 +2,13 @@
 // its pivot.
 #include <gtest/gtest.h>
 
+#include "Sarnby_resources.h"
 #include "painted.h"
 
 namespace artgen {
 namespace {
 
-constexpr std::uint32_t face_bitmap = 4096, needle_bitmap = 8192;
+using sarnby::face_bitmap, sarnby::needle_bitmap;
 
 bool bright(Rgb c) { return c.r > 180 && c.g > 180 && c.b > 180; }
 

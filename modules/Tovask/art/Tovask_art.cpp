@@ -2,6 +2,8 @@
 // painted dimmer switch, and the four lamp images the marker state selects.
 #include <numbers>
 
+#include "Tovask_resources.h"
+#include "modules/Tovask/Tovask_geometry.h"
 #include "paint/paint.h"
 #include "tools/artgen/art.h"
 
@@ -10,13 +12,15 @@ namespace {
 
 using namespace paint;
 
-constexpr double face_width_px = 268;
-constexpr double drawn_px = 57;   // the gauge's default width on a panel
+constexpr double face_width_px = face_bitmap_width;
+constexpr double drawn_px = default_width_px;
 
-// The icon stands at (44, 31); each lit disc is 30 pixels across on rows 31 to 60.
-constexpr double lamp_row_centre = 46;
-constexpr double lens_radius = 15;
-constexpr double fmz_centre_x = 59, om_centre_x = 115, mm_centre_x = 171;
+// The unlit lamps lie under the lit discs of the icon's images.
+constexpr double lens_radius = lamp_diameter_px / 2.0;
+constexpr double lamp_row_centre = lamps_position.y + lens_radius;
+constexpr double fmz_centre_x = lamps_position.x + fmz_lamp_left + lens_radius,
+                 om_centre_x = lamps_position.x + om_lamp_left + lens_radius,
+                 mm_centre_x = lamps_position.x + mm_lamp_left + lens_radius;
 
 constexpr Colour panel_grey{62, 63, 66};
 
@@ -75,10 +79,10 @@ void rounded_rectangle(cairo_t* cr, Rect r, double corner) {
 // 4096: the panel.
 void paint_face(artgen::Canvas& c) {
     cairo_t* cr = c.cr();
-    plate(cr, {0, 0, face_width_px, 91}, 9, panel_grey, 1.5);
+    plate(cr, {0, 0, face_width_px, face_bitmap_height}, 9, panel_grey, 1.5);
     // The white border, inset from the plate's edge.
     cairo_save(cr);
-    rounded_rectangle(cr, {4, 4, face_width_px - 8, 83}, 7);
+    rounded_rectangle(cr, {4, 4, face_width_px - 8, face_bitmap_height - 8}, 7);
     set_source(cr, mark_white);
     cairo_set_line_width(cr, 2);
     cairo_stroke(cr);
@@ -107,8 +111,8 @@ void paint_face(artgen::Canvas& c) {
 
 // 12288, 12291, 12294, 12297: no lamp, OM, MM, FM/Z lit; black lets the face show.
 void paint_no_lamp(artgen::Canvas&) {}
-void paint_om_lit(artgen::Canvas& c) { lit_disc(c.cr(), 56, {0, 0, 192}); }
-void paint_mm_lit(artgen::Canvas& c) { lit_disc(c.cr(), 112, {255, 128, 0}); }
-void paint_fmz_lit(artgen::Canvas& c) { lit_disc(c.cr(), 0, {227, 227, 227}); }
+void paint_om_lit(artgen::Canvas& c) { lit_disc(c.cr(), om_lamp_left, {0, 0, 192}); }
+void paint_mm_lit(artgen::Canvas& c) { lit_disc(c.cr(), mm_lamp_left, {255, 128, 0}); }
+void paint_fmz_lit(artgen::Canvas& c) { lit_disc(c.cr(), fmz_lamp_left, {227, 227, 227}); }
 
 }  // namespace tovask::art

@@ -2,12 +2,13 @@
 // black, image 0 all black, and the panel's three unlit lamps where the discs fall.
 #include <gtest/gtest.h>
 
+#include "Tovask_resources.h"
 #include "painted.h"
 
 namespace artgen {
 namespace {
 
-constexpr std::uint32_t face_bitmap = 4096;
+using tovask::face_bitmap;
 
 struct DiscCase {
     const char* lamp;
@@ -17,9 +18,9 @@ struct DiscCase {
 };
 
 const DiscCase discs[] = {
-    {"OM", 12291, 56, {0, 0, 192}},
-    {"MM", 12294, 112, {255, 128, 0}},
-    {"FM/Z", 12297, 0, {227, 227, 227}},
+    {"OM", tovask::om_lit_bitmap, 56, {0, 0, 192}},
+    {"MM", tovask::mm_lit_bitmap, 112, {255, 128, 0}},
+    {"FM/Z", tovask::fmz_lit_bitmap, 0, {227, 227, 227}},
 };
 
 TEST(TovaskArt, EachLitImageIsOneDiscOfItsColour) {
@@ -43,7 +44,7 @@ TEST(TovaskArt, EachLitImageIsOneDiscOfItsColour) {
                 }
         EXPECT_NEAR(painted_px, 707, 40) << d.lamp;   // pi 15^2
     }
-    const IndexedImage none = painted(12288);
+    const IndexedImage none = painted(tovask::lamps_unlit_bitmap);
     for (std::uint8_t index : none.pixels) ASSERT_EQ(index, 0);
 }
 

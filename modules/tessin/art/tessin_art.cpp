@@ -1,11 +1,11 @@
 // The flap position indicator's artwork: a round black dial with an arc of seven marks for each
 // flap, and the needle both flaps share.
 #include <array>
-
-#include "modules/tessin/tessin_scale.h"
 #include <numbers>
 
+#include "modules/tessin/tessin_geometry.h"
 #include "paint/paint.h"
+#include "tessin_resources.h"
 #include "tools/artgen/art.h"
 
 namespace tessin::art {
@@ -13,8 +13,8 @@ namespace {
 
 using namespace paint;
 
-constexpr double face_px = 302;
-constexpr double drawn_px = 80;   // the gauge's default width on a panel
+constexpr double face_px = face_bitmap_width;
+constexpr double drawn_px = default_width_px;
 
 constexpr double bezel_outer_radius = 150.5;
 constexpr double dial_radius = 141;

@@ -4,12 +4,14 @@
 
 #include <cmath>
 
+#include "modules/tessin/tessin_geometry.h"
 #include "painted.h"
+#include "tessin_resources.h"
 
 namespace artgen {
 namespace {
 
-constexpr std::uint32_t face_bitmap = 12500, needle_bitmap = 12501;
+using tessin::face_bitmap, tessin::needle_bitmap;
 
 bool bright(Rgb c) { return c.r > 180 && c.g > 180 && c.b > 180; }
 
@@ -30,8 +32,8 @@ struct ArcCase {
 
 // Left from (32,150): 0 at 37.9, 35 at 143.4; right from (250,153): 0 at 329.9, 35 at 211.2.
 const ArcCase arcs[] = {
-    {"left", pixel_centre(32, 150), 37.9, 143.4, 84, 94},
-    {"right", pixel_centre(250, 153), 329.9, 211.2, 77, 86},
+    {"left", pixel_centre(tessin::left_pivot.x, tessin::left_pivot.y), 37.9, 143.4, 84, 94},
+    {"right", pixel_centre(tessin::right_pivot.x, tessin::right_pivot.y), 329.9, 211.2, 77, 86},
 };
 
 TEST(TessinArt, SevenMarksOnEachArcNothingBetween) {
