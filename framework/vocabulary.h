@@ -85,6 +85,15 @@ inline constexpr std::uint32_t host_var_supply_b = 364;                 // added
 inline constexpr std::uint32_t host_var_supply_factor = 753;            // factor multiplied in
 inline constexpr std::uint32_t host_var_radio_height_m = 614;           // above the ground
 
+// Host variables of our own host's simulation (host/sim), which no module reads: where the
+// aircraft is east-west, and what the simulation keeps of the key events it performs.
+inline constexpr std::uint32_t host_var_east_m = 1000;                  // counterpart of latitude_m
+inline constexpr std::uint32_t host_var_com_frequency_khz = 1001;       // 0: radio without supply
+inline constexpr std::uint32_t host_var_adf_frequency_khz = 1002;       // the receiver's tuning
+inline constexpr std::uint32_t host_var_adf_audio = 1003;               // 1: station audio on
+inline constexpr std::uint32_t host_var_autopilot_altitude_hold = 1004; // non-zero: on
+inline constexpr std::uint32_t host_var_flaps_selected_x16384 = 1005;   // the detent the flaps run to
+
 // ---------------------------------------------------------------------------------------------
 // Key events the modules send (parameter 0 unless a comment says otherwise).
 

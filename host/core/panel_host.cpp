@@ -281,6 +281,7 @@ void PanelHostCore::update_pass() {
     variables_[host_var_tick_count] = variable(host_var_tick_count) + 1;
     if (passes_ % passes_per_second == 0)
         variables_[host_var_clock_s] = variable(host_var_clock_s) + 1;
+    if (simulator != nullptr) simulator->before_pass();
     // A module may kill or create nothing from inside an update, so the list is stable here.
     for (std::size_t i = 0; i < instances_.size(); ++i) {
         GaugeInstance& instance = *instances_[i];
@@ -307,10 +308,12 @@ void PanelHostCore::call_service(GaugeInstance& instance, std::uint32_t service)
 void PanelHostCore::key_event(std::uint32_t event_id, std::uint32_t parameter) {
     if (trace != nullptr) *trace << "event " << event_id << ' ' << parameter << '\n';
     if (key_event_listener) key_event_listener(event_id, parameter);
+    if (simulator != nullptr) simulator->key_event(event_id, parameter);
 }
 
 std::uint32_t PanelHostCore::panel_command(std::uint32_t command) {
-    const std::uint32_t result = 1;   // accepted; the host has no panel windows to act on
+    // Without a simulator the command is accepted and changes nothing.
+    const std::uint32_t result = simulator != nullptr ? simulator->panel_command(command) : 1;
     if (trace != nullptr) *trace << "command " << command << ' ' << result << '\n';
     return result;
 }

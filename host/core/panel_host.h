@@ -49,6 +49,17 @@ struct GaugeInstance {
     const Bitmap* background_bitmap() const;
 };
 
+// What the simulator behind the panel does (host/sim): it hears every key event and panel
+// command, and runs at the start of every update pass, after tick and clock advance.
+class Simulator {
+public:
+    virtual ~Simulator() = default;
+    virtual void key_event(std::uint32_t event_id, std::uint32_t parameter) = 0;
+    // The result the module receives.
+    virtual std::uint32_t panel_command(std::uint32_t command) = 0;
+    virtual void before_pass() = 0;
+};
+
 class PanelHostCore {
 public:
     explicit PanelHostCore(std::vector<std::string> module_dirs);
@@ -82,6 +93,7 @@ public:
 
     std::ostream* trace = nullptr;             // "event" and "command" lines
     std::function<void(std::uint32_t, std::uint32_t)> key_event_listener;
+    Simulator* simulator = nullptr;            // none: events reach only the trace
 
     // Served through the PanelHost table while this host is the active one.
     std::uint32_t elements_install(gauge::DrawElement* background, gauge::ResourceHandle resources);
