@@ -35,6 +35,6 @@ run(${PANELVIEW} render ${SCENARIO} --out half.png --scale 0.5 --smooth)
 expect_png(half.png 145 75)
 
 run(${PANELVIEW} render ${PANEL} --out panel.png)
-expect_png(panel.png 340 190)
+expect_png(panel.png 1100 560)
 run(${PANELVIEW} render ${PANEL}/panel.cfg --out panel2.png --scale 2)
-expect_png(panel2.png 680 380)
+expect_png(panel2.png 2200 1120)
