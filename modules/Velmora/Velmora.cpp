@@ -2,7 +2,7 @@
 // buttons with their lamps, the climb, descent and sector indicators, and the altitude alert's
 // lamp column (altitude_alert.cpp). Twelve elements in one chain, each the only child of the
 // one before; the buttons and windows act through mouse handlers that send key events.
-#include "Velmora_panel.h"
+#include "Velmora_geometry.h"
 #include "Velmora_resources.h"
 #include "Velmora_state.h"
 

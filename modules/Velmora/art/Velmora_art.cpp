@@ -3,7 +3,8 @@
 // images on transparent black that fall exactly on the face's; five all-black icons.
 #include <numbers>
 
-#include "modules/Velmora/Velmora_panel.h"
+#include "Velmora_resources.h"
+#include "modules/Velmora/Velmora_geometry.h"
 #include "paint/paint.h"
 #include "tools/artgen/art.h"
 
@@ -11,8 +12,6 @@ namespace velmora::art {
 namespace {
 
 using namespace paint;
-
-constexpr double face_width_px = 167;
 
 constexpr Colour panel_black{24, 24, 26};
 constexpr Colour frame_grey{128, 130, 132};
@@ -83,7 +82,7 @@ constexpr const char* button_labels[] = {"Alt", "Hdg", "Pwr"};
 // 4096: the face.
 void paint_face(artgen::Canvas& c) {
     cairo_t* cr = c.cr();
-    plate(cr, {0, 0, face_width_px, 65}, 4, panel_black, 1.2);
+    plate(cr, {0, 0, double(face_bitmap_width), double(face_bitmap_height)}, 4, panel_black, 1.2);
 
     // The alert lamps with their figures: feet to go, in hundreds.
     struct FaceLamp {

@@ -6,7 +6,7 @@
 
 #include "framework/vocabulary.h"
 #include "host_fixture.h"
-#include "modules/Velmora/Velmora_panel.h"
+#include "modules/Velmora/Velmora_geometry.h"
 
 namespace velmora_test {
 

@@ -1,14 +1,21 @@
-// The autopilot panel's geometry, in pixels of its 167 x 65 face: where the elements stand,
-// the mouse areas, and the lamps, windows and buttons that the face and the lit images paint.
-// Records, painters and tests all take their numbers from here.
+// The autopilot panel's geometry, in pixels of its 167 x 65 face (sizes: Velmora_resources.h):
+// the widths the panel draws it at, where the elements stand, the mouse areas, and the lamps,
+// windows and buttons that the face and the lit images paint. The records, the painters and
+// the tests take them from here.
 #pragma once
+
+#include <cstdint>
 
 #include "framework/gauge.h"
 
 namespace velmora {
 
-// Drawn this wide on a panel whose configuration gives no width.
+// The gauge's `default_size`: its width on a panel whose line gives none. At 50 pixels the
+// panel is 19 pixels tall, too small for any lettering.
 inline constexpr std::uint32_t default_width_px = 50;
+// The width the lettering is sized to read at: the bitmap's own, where its five-digit windows
+// (14 pixels high) are legible.
+inline constexpr int lettered_width_px = 167;
 
 // A block of whole pixels: columns first to last, rows first to last, all included.
 struct PixelSpan {
