@@ -36,6 +36,14 @@ void fill(cairo_t* cr, Rect r, Colour colour) {
 // 50 pixels no lettering on a 65-pixel-high panel can stay legible.
 Font caption(double size_px) { return caption_font(size_px); }
 
+// A caption centred on its capitals' height (its first letter is one), so that one with a
+// descender (Hdg) stands level with the others.
+void caption_text(cairo_t* cr, std::string_view label, Point centre, const Font& font, Colour ink) {
+    const double ink_height = measure(cr, label, font).height;
+    const double capital_height = measure(cr, label.substr(0, 1), font).height;
+    text(cr, label, {centre.x, centre.y + (ink_height - capital_height) / 2}, font, ink);
+}
+
 // A lamp's lens filling its 9-pixel span, lit with a bright centre or dark; `edge` is the opaque
 // colour its rim blends into, so that it stays round over the transparent black of an icon.
 void lens(cairo_t* cr, PixelSpan span, Colour colour, bool lit, Colour edge) {
@@ -64,7 +72,7 @@ void button_fill(cairo_t* cr, PixelSpan span, Colour colour, std::string_view la
     fill(cr, {r.x, r.y, 1, r.height}, lighter(colour, 0.2));
     fill(cr, {r.x, r.y + r.height - 1, r.width, 1}, darker(colour, 0.3));
     fill(cr, {r.x + r.width - 1, r.y, 1, r.height}, darker(colour, 0.3));
-    text(cr, label, {r.centre().x, r.centre().y + 0.5}, caption(10), ink);
+    caption_text(cr, label, {r.centre().x, r.centre().y + 0.5}, caption(10), ink);
 }
 
 // A grey frame two pixels wide round a span whose outer edge is `frame`.
