@@ -37,6 +37,33 @@ TEST(NumberFormat, ParsesDecimalHexAndSpecials) {
     EXPECT_FALSE(host::parse_number(""));
 }
 
+// Whatever strtod reads as a double stands, subnormals and underflow to zero included; only a
+// magnitude beyond the largest double is refused, and said to be.
+TEST(NumberFormat, EveryDoubleAndNothingBeyond) {
+    const std::pair<const char*, double> doubles[] = {
+        {"4.9406564584124654e-324", std::numeric_limits<double>::denorm_min()},
+        {"-2.2250738585072009e-308", -2.2250738585072009e-308},   // the largest subnormal
+        {"1e-400", 0},
+        {"1.7976931348623157e308", std::numeric_limits<double>::max()},
+        {".5", 0.5},
+        {"5.", 5},
+        {"+2E3", 2000},
+    };
+    for (const auto& [text, value] : doubles) {
+        bool beyond = true;
+        EXPECT_EQ(host::parse_number(text, &beyond), value) << text;
+        EXPECT_FALSE(beyond) << text;
+    }
+    for (const std::string& text : {std::string("1e309"), std::string("-1.8e308"), "1" + std::string(400, '0')}) {
+        bool beyond = false;
+        EXPECT_FALSE(host::parse_number(text, &beyond)) << text;
+        EXPECT_TRUE(beyond) << text;
+    }
+    bool beyond = true;
+    EXPECT_FALSE(host::parse_number("1e", &beyond));
+    EXPECT_FALSE(beyond);
+}
+
 // A 3x2 bitmap, 4 bits per pixel, bottom-up: rows padded to 4 bytes.
 std::vector<std::uint8_t> small_dib(std::uint16_t bits) {
     std::vector<std::uint8_t> dib(40, 0);
@@ -94,28 +121,42 @@ TEST(ScenarioSyntax, CommandsCommentsAndQuotes) {
     ASSERT_TRUE(host::parse_scenario_text("s.scn",
                                           "# a comment\n\n"
                                           "set 0x266 100   # height\n"
+                                          "set airspeed_kt 4.9e-324\n"
+                                          "fail pitot on\n"
+                                          "service g window_open\n"
                                           "expect g #3 text \"A # B\" \n"
                                           "update 0x10#ten\n",
                                           commands, error))
         << error;
-    ASSERT_EQ(commands.size(), 3u);
+    ASSERT_EQ(commands.size(), 6u);
     EXPECT_EQ(commands[0].line, 3);
     EXPECT_EQ(commands[0].words, (std::vector<std::string>{"set", "0x266", "100"}));
-    EXPECT_EQ(commands[1].words, (std::vector<std::string>{"expect", "g", "#3", "text", "A # B"}));
-    EXPECT_EQ(commands[2].words, (std::vector<std::string>{"update", "0x10"}));
+    EXPECT_EQ(commands[4].words, (std::vector<std::string>{"expect", "g", "#3", "text", "A # B"}));
+    EXPECT_EQ(commands[5].words, (std::vector<std::string>{"update", "0x10"}));
 }
 
 TEST(ScenarioSyntax, BadInputNamesFileAndLine) {
     const std::pair<const char*, const char*> cases[] = {
         {"jump 3", "s.scn:1: unknown command 'jump'"},
         {"set 614 tall", "s.scn:1: bad number 'tall' for VALUE"},
-        {"set x 1", "s.scn:1: bad number 'x' for VAR"},
+        {"set x 1", "s.scn:1: no host variable called 'x' (nearest: "},
         {"update -2", "s.scn:1: bad number '-2' for N"},
         {"gauge ra Oskavel", "s.scn:1: 'Oskavel' must be MODULE!GAUGE"},
         {"fail 1 maybe", "s.scn:1: fail takes on or off, not 'maybe'"},
         {"expect ra 3 input 1", "s.scn:1: '3' must be #K with K counting from 1"},
         {"click ra 1", "s.scn:1: click takes: click NAME X Y [REPEATS]"},
         {"show \"ra", "s.scn:1: unclosed quote"},
+        // Names: a misspelt one names the nearest ones.
+        {"set airspeed_kts 1", "s.scn:1: no host variable called 'airspeed_kts' (nearest: airspeed_kt, "},
+        {"set altitude 1", "s.scn:1: no host variable called 'altitude' (nearest: altitude_m, altitude_ft_or_m, "},
+        {"fail ptiot on", "s.scn:1: no failure key called 'ptiot' (nearest: pitot, "},
+        {"fail pitot_static maybe", "s.scn:1: fail takes on or off, not 'maybe'"},
+        {"service g window_opne", "s.scn:1: no service code called 'window_opne' (nearest: window_open, "},
+        {"service g -14", "s.scn:1: bad number '-14' for CODE"},
+        {"set -5 1", "s.scn:1: bad number '-5' for VAR"},
+        // Numbers beyond a double's range.
+        {"set airspeed_kt 1e999", "s.scn:1: '1e999' for VALUE is beyond the range of a double"},
+        {"expect g #1 angle 0 -1e400", "s.scn:1: '-1e400' for TOLERANCE is beyond the range of a double"},
     };
     for (const auto& [text, message] : cases) {
         std::vector<host::ScenarioCommand> commands;

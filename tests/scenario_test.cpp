@@ -31,6 +31,31 @@ TEST_F(ScenarioTest, ShowPrintsEveryElementInDrawingOrder) {
               "ra #3 needle res=4608 input=199.973285 ");
 }
 
+// A scenario in the framework's names does what the same one in numbers does, and its trace
+// stays numeric: set, fail and service.
+TEST_F(ScenarioTest, NamesAreTheFrameworksNumbers) {
+    const std::string in_words =
+        "gauge ra Oskavel!Oskavel\ngauge m Testbed!movers\n"
+        "set radio_height_m 100\nset bank_deg 60\nupdate\nshow ra\n"
+        "fail electrical on\nupdate\nshow ra\nservice m window_open\n";
+    const std::string in_numbers =
+        "gauge ra Oskavel!Oskavel\ngauge m Testbed!movers\n"
+        "set 614 100\nset 79 60\nupdate\nshow ra\n"
+        "fail 1 on\nupdate\nshow ra\nservice m 14\n";
+    std::string traces[2];
+    for (int i = 0; i < 2; ++i) {
+        panel_.set_failure(1, false);
+        EXPECT_EQ(run(i == 0 ? in_words : in_numbers), host::scenario_ok) << errors_.str();
+        traces[i] = take_trace();
+        while (!panel_.instances().empty()) panel_.kill_instance(*panel_.instances().back());
+        take_trace();
+    }
+    EXPECT_EQ(traces[0], traces[1]);
+    EXPECT_NE(traces[0].find("ra #3 needle res=4608 input=199.973285 "), std::string::npos) << traces[0];
+    EXPECT_NE(traces[0].find("ra #3 needle res=4608 input=0 "), std::string::npos) << traces[0];
+    EXPECT_EQ(traces[0].substr(traces[0].rfind("event")), "event 79000 14\n");   // the movers' callback
+}
+
 TEST_F(ScenarioTest, MismatchedExpectReportsAndGoesOn) {
     EXPECT_EQ(run("gauge ra Oskavel!Oskavel\nset 614 123\nupdate\nexpect ra #3 input 120 1\n"
                   "expect ra #2 image none\nshow ra\n"),

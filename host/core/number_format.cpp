@@ -38,7 +38,8 @@ std::optional<long long> parse_integer(const std::string& text) {
     return negative ? -static_cast<long long>(magnitude) : static_cast<long long>(magnitude);
 }
 
-std::optional<double> parse_number(const std::string& text) {
+std::optional<double> parse_number(const std::string& text, bool* beyond_range) {
+    if (beyond_range != nullptr) *beyond_range = false;
     if (text == "nan") return std::numeric_limits<double>::quiet_NaN();
     if (text == "inf" || text == "+inf") return std::numeric_limits<double>::infinity();
     if (text == "-inf") return -std::numeric_limits<double>::infinity();
@@ -52,7 +53,13 @@ std::optional<double> parse_number(const std::string& text) {
     errno = 0;
     char* end = nullptr;
     const double value = std::strtod(text.c_str(), &end);
-    if (errno == ERANGE || *end != '\0' || end == text.c_str()) return std::nullopt;
+    if (*end != '\0' || end == text.c_str()) return std::nullopt;
+    // strtod reports ERANGE for subnormal and underflowing results too; those are the nearest
+    // doubles and stand. Only a magnitude beyond the largest double is refused.
+    if (errno == ERANGE && std::isinf(value)) {
+        if (beyond_range != nullptr) *beyond_range = true;
+        return std::nullopt;
+    }
     return value;
 }
 

@@ -1,33 +1,19 @@
 #include "scenario.h"
 
+#include <cctype>
 #include <cmath>
+#include <cstdio>
 #include <fstream>
-#include <map>
 #include <optional>
+#include <span>
 #include <sstream>
+#include <string_view>
 
 #include "number_format.h"
+#include "vocabulary_names.h"
 
 namespace host {
 namespace {
-
-struct CommandShape {
-    std::size_t min_args, max_args;
-    const char* usage;
-};
-
-const std::map<std::string, CommandShape> command_shapes = {
-    {"gauge", {2, 2, "gauge NAME MODULE!GAUGE"}},
-    {"kill", {1, 1, "kill NAME"}},
-    {"set", {2, 2, "set VAR VALUE"}},
-    {"update", {0, 1, "update [N]"}},
-    {"click", {3, 4, "click NAME X Y [REPEATS]"}},
-    {"service", {2, 2, "service NAME CODE"}},
-    {"fail", {2, 2, "fail KEY on|off"}},
-    {"show", {1, 1, "show NAME"}},
-    {"expect", {4, 5, "expect NAME #K FIELD VALUE [TOLERANCE]"}},
-    {"render", {2, 2, "render NAME|panel FILE.png"}},
-};
 
 std::string quoted(const std::string& text) {
     std::string out = "\"";
@@ -47,59 +33,224 @@ std::string quoted(const std::string& text) {
     return out + "\"";
 }
 
+std::string joined(const std::vector<std::string_view>& words) {
+    std::string out;
+    for (std::string_view word : words) (out += out.empty() ? "" : ", ") += word;
+    return out;
+}
+
+// ---------------------------------------------------------------------------------------------
+// The words of a command. Each check returns what is wrong with word i, or nothing.
+
+using Problem = std::optional<std::string>;
+
+Problem integer_word(const ScenarioCommand& command, std::size_t i, const char* what, bool non_negative) {
+    const auto value = parse_integer(command.words[i]);
+    if (value && !(non_negative && *value < 0)) return std::nullopt;
+    return "bad number '" + command.words[i] + "' for " + what;
+}
+
+Problem number_word(const ScenarioCommand& command, std::size_t i, const char* what) {
+    bool beyond_range = false;
+    if (parse_number(command.words[i], &beyond_range)) return std::nullopt;
+    if (beyond_range)
+        return "'" + command.words[i] + "' for " + what + " is beyond the range of a double (about ±1.8e308)";
+    return "bad number '" + command.words[i] + "' for " + what;
+}
+
+// A number word given as a number or as one of the framework's names.
+struct NamedWord {
+    std::span<const VocabularyName> (*names)();
+    const char* what;      // "VAR", as the usage line says
+    const char* called;    // "host variable", in the message for a misspelt name
+};
+constexpr NamedWord host_variable_word{host_variable_names, "VAR", "host variable"};
+constexpr NamedWord failure_key_word{failure_key_names, "KEY", "failure key"};
+constexpr NamedWord service_code_word{service_code_names, "CODE", "service code"};
+
+bool reads_as_number(const std::string& word) {
+    return !word.empty() && (std::isdigit(static_cast<unsigned char>(word[0])) || word[0] == '-' ||
+                             word[0] == '+' || word[0] == '.');
+}
+
+std::optional<std::uint32_t> named_value(const NamedWord& kind, const std::string& word) {
+    if (reads_as_number(word)) {
+        const auto value = parse_integer(word);
+        if (!value || *value < 0) return std::nullopt;
+        return static_cast<std::uint32_t>(*value);
+    }
+    return find_vocabulary_name(kind.names(), word);
+}
+
+Problem named_word(const ScenarioCommand& command, std::size_t i, const NamedWord& kind) {
+    const std::string& word = command.words[i];
+    if (named_value(kind, word)) return std::nullopt;
+    if (reads_as_number(word)) return integer_word(command, i, kind.what, true);
+    return std::string("no ") + kind.called + " called '" + word + "' (nearest: " +
+           joined(nearest_vocabulary_names(kind.names(), word, 3)) + ")";
+}
+
+// ---------------------------------------------------------------------------------------------
+// The commands. A command is one row: its words, their check before anything runs, and what it
+// does once every file has passed the checks.
+
+// One command being run.
+struct Step {
+    ScenarioRunner& runner;
+    const ScenarioCommand& command;
+    const std::vector<std::string>& w = command.words;
+
+    // An error that stops the run.
+    ScenarioStatus fail(const std::string& what) const {
+        runner.trace.flush();
+        runner.errors << command.where() << ": " << what << '\n';
+        return scenario_bad_input;
+    }
+    // The instance named by word i; null after reporting the names there are.
+    GaugeInstance* instance(std::size_t i) const {
+        GaugeInstance* found = runner.host.find_instance(w[i]);
+        if (found == nullptr) {
+            std::vector<std::string_view> names;
+            for (const auto& instance : runner.host.instances()) names.push_back(instance->name);
+            fail("no gauge instance called " + w[i] +
+                 (names.empty() ? " (none created)" : " (instances: " + joined(names) + ")"));
+        }
+        return found;
+    }
+    std::uint32_t named(std::size_t i, const NamedWord& kind) const { return *named_value(kind, w[i]); }
+};
+
+ScenarioStatus run_expect(const Step& step);
+
+struct CommandRow {
+    const char* verb;
+    std::size_t min_args, max_args;
+    const char* usage;
+    Problem (*check)(const ScenarioCommand&);   // the words beyond their count
+    ScenarioStatus (*run)(const Step&);         // scenario_bad_input stops the run
+};
+
+const CommandRow command_rows[] = {
+    {"gauge", 2, 2, "gauge NAME MODULE!GAUGE",
+     [](const ScenarioCommand& c) -> Problem {
+         const std::string& target = c.words[2];
+         const auto bang = target.find('!');
+         if (bang == std::string::npos || bang == 0 || bang + 1 == target.size())
+             return "'" + target + "' must be MODULE!GAUGE";
+         return std::nullopt;
+     },
+     [](const Step& s) {
+         const auto bang = s.w[2].find('!');
+         std::string error;
+         if (!s.runner.host.create_instance(s.w[1], s.w[2].substr(0, bang), s.w[2].substr(bang + 1), error))
+             return s.fail(error);
+         return scenario_ok;
+     }},
+    {"kill", 1, 1, "kill NAME", nullptr,
+     [](const Step& s) {
+         GaugeInstance* instance = s.instance(1);
+         if (instance == nullptr) return scenario_bad_input;
+         s.runner.host.kill_instance(*instance);
+         return scenario_ok;
+     }},
+    {"set", 2, 2, "set VAR VALUE",
+     [](const ScenarioCommand& c) {
+         if (auto problem = named_word(c, 1, host_variable_word)) return problem;
+         return number_word(c, 2, "VALUE");
+     },
+     [](const Step& s) {
+         s.runner.host.set_variable(s.named(1, host_variable_word), *parse_number(s.w[2]));
+         return scenario_ok;
+     }},
+    {"update", 0, 1, "update [N]",
+     [](const ScenarioCommand& c) { return c.words.size() > 1 ? integer_word(c, 1, "N", true) : std::nullopt; },
+     [](const Step& s) {
+         const long long passes = s.w.size() > 1 ? *parse_integer(s.w[1]) : 1;
+         for (long long i = 0; i < passes; ++i) s.runner.host.update_pass();
+         return scenario_ok;
+     }},
+    {"click", 3, 4, "click NAME X Y [REPEATS]",
+     [](const ScenarioCommand& c) {
+         if (auto problem = integer_word(c, 2, "X", false)) return problem;
+         if (auto problem = integer_word(c, 3, "Y", false)) return problem;
+         return c.words.size() > 4 ? integer_word(c, 4, "REPEATS", true) : std::nullopt;
+     },
+     [](const Step& s) {
+         GaugeInstance* instance = s.instance(1);
+         if (instance == nullptr) return scenario_bad_input;
+         const long long repeats = s.w.size() > 4 ? *parse_integer(s.w[4]) : 0;
+         s.runner.host.click(*instance, static_cast<std::int32_t>(*parse_integer(s.w[2])),
+                             static_cast<std::int32_t>(*parse_integer(s.w[3])), static_cast<std::uint32_t>(repeats));
+         return scenario_ok;
+     }},
+    {"service", 2, 2, "service NAME CODE",
+     [](const ScenarioCommand& c) { return named_word(c, 2, service_code_word); },
+     [](const Step& s) {
+         GaugeInstance* instance = s.instance(1);
+         if (instance == nullptr) return scenario_bad_input;
+         s.runner.host.call_service(*instance, s.named(2, service_code_word));
+         return scenario_ok;
+     }},
+    {"fail", 2, 2, "fail KEY on|off",
+     [](const ScenarioCommand& c) -> Problem {
+         if (auto problem = named_word(c, 1, failure_key_word)) return problem;
+         if (c.words[2] != "on" && c.words[2] != "off") return "fail takes on or off, not '" + c.words[2] + "'";
+         return std::nullopt;
+     },
+     [](const Step& s) {
+         s.runner.host.set_failure(s.named(1, failure_key_word), s.w[2] == "on");
+         return scenario_ok;
+     }},
+    {"show", 1, 1, "show NAME", nullptr,
+     [](const Step& s) {
+         GaugeInstance* instance = s.instance(1);
+         if (instance == nullptr) return scenario_bad_input;
+         for (const ElementState& state : instance->elements) s.runner.trace << show_line(*instance, state) << '\n';
+         return scenario_ok;
+     }},
+    {"expect", 4, 5, "expect NAME #K FIELD VALUE [TOLERANCE]",
+     [](const ScenarioCommand& c) -> Problem {
+         const std::string& number = c.words[2];
+         const auto k = number.size() >= 2 && number[0] == '#' ? parse_integer(number.substr(1)) : std::nullopt;
+         if (!k || *k < 1) return "'" + number + "' must be #K with K counting from 1";
+         return c.words.size() > 5 ? number_word(c, 5, "TOLERANCE") : std::nullopt;
+     },
+     run_expect},
+    {"render", 2, 2, "render NAME|panel FILE.png", nullptr,
+     [](const Step& s) {
+         if (!s.runner.render) return s.fail("render: this build of panelview draws no pictures");
+         if (s.w[1] != "panel" && s.instance(1) == nullptr) return scenario_bad_input;
+         std::string error;
+         if (!s.runner.render(s.runner.host, s.w[1], s.w[2], error)) return s.fail(error);
+         return scenario_ok;
+     }},
+};
+
+const CommandRow* command_row(const std::string& verb) {
+    for (const CommandRow& row : command_rows)
+        if (verb == row.verb) return &row;
+    return nullptr;
+}
+
 bool check_syntax(const ScenarioCommand& command, std::string& error) {
     const std::string& verb = command.words[0];
-    auto shape = command_shapes.find(verb);
-    if (shape == command_shapes.end()) {
-        std::string known;
-        for (const auto& [name, _] : command_shapes) known += (known.empty() ? "" : ", ") + name;
-        error = command.where() + ": unknown command '" + verb + "' (commands: " + known + ")";
+    const CommandRow* row = command_row(verb);
+    if (row == nullptr) {
+        std::vector<std::string_view> verbs;
+        for (const CommandRow& known : command_rows) verbs.push_back(known.verb);
+        error = command.where() + ": unknown command '" + verb + "' (commands: " + joined(verbs) + ")";
         return false;
     }
     const std::size_t args = command.words.size() - 1;
-    if (args < shape->second.min_args || args > shape->second.max_args) {
-        error = command.where() + ": " + verb + " takes: " + shape->second.usage;
+    if (args < row->min_args || args > row->max_args) {
+        error = command.where() + ": " + verb + " takes: " + row->usage;
         return false;
     }
-    auto bad = [&](const std::string& what) {
-        error = command.where() + ": " + what;
-        return false;
-    };
-    auto integer_at = [&](std::size_t i, const char* what, bool non_negative) {
-        auto value = parse_integer(command.words[i]);
-        if (!value || (non_negative && *value < 0)) {
-            error = command.where() + ": bad number '" + command.words[i] + "' for " + what;
+    if (row->check != nullptr) {
+        if (const Problem problem = row->check(command)) {
+            error = command.where() + ": " + *problem;
             return false;
         }
-        return true;
-    };
-    if (verb == "gauge") {
-        const std::string& target = command.words[2];
-        const auto bang = target.find('!');
-        if (bang == std::string::npos || bang == 0 || bang + 1 == target.size())
-            return bad("'" + target + "' must be MODULE!GAUGE");
-    } else if (verb == "set") {
-        if (!integer_at(1, "VAR", true)) return false;
-        if (!parse_number(command.words[2]))
-            return bad("bad number '" + command.words[2] + "' for VALUE");
-    } else if (verb == "update") {
-        if (args == 1 && !integer_at(1, "N", true)) return false;
-    } else if (verb == "click") {
-        if (!integer_at(2, "X", false) || !integer_at(3, "Y", false)) return false;
-        if (args == 4 && !integer_at(4, "REPEATS", true)) return false;
-    } else if (verb == "service") {
-        if (!integer_at(2, "CODE", true)) return false;
-    } else if (verb == "fail") {
-        if (!integer_at(1, "KEY", true)) return false;
-        if (command.words[2] != "on" && command.words[2] != "off")
-            return bad("fail takes on or off, not '" + command.words[2] + "'");
-    } else if (verb == "expect") {
-        const std::string& number = command.words[2];
-        if (number.size() < 2 || number[0] != '#' || !parse_integer(number.substr(1)) ||
-            *parse_integer(number.substr(1)) < 1)
-            return bad("'" + number + "' must be #K with K counting from 1");
-        if (args == 5 && !parse_number(command.words[5]))
-            return bad("bad number '" + command.words[5] + "' for TOLERANCE");
     }
     return true;
 }
@@ -108,6 +259,45 @@ std::vector<std::string> field_names(const std::vector<std::pair<std::string, st
     std::vector<std::string> names;
     for (std::size_t i = 1; i < fields.size(); ++i) names.push_back(fields[i].first);
     return names;
+}
+
+ScenarioStatus run_expect(const Step& step) {
+    const auto& w = step.w;
+    GaugeInstance* instance = step.instance(1);
+    if (instance == nullptr) return scenario_bad_input;
+    const long long number = *parse_integer(w[2].substr(1));
+    if (number > static_cast<long long>(instance->elements.size()))
+        return step.fail(w[1] + " has no element " + w[2] + "; it has " + std::to_string(instance->elements.size()));
+    const ElementState& state = instance->elements[number - 1];
+    const auto fields = element_fields(*instance, state);
+    std::optional<std::string> actual;
+    if (w[3] == "failed") actual = "0";
+    for (const auto& [name, value] : fields)
+        if (name == w[3]) actual = value;
+    if (!actual) {
+        std::string names;
+        for (const auto& name : field_names(fields)) names += (names.empty() ? "" : ", ") + name;
+        return step.fail(std::string(fields[0].second) + " " + w[2] + " of " + w[1] + " has no field '" + w[3] +
+                         "' (fields: " + names + ", failed)");
+    }
+    const double tolerance = w.size() > 5 ? std::fabs(*parse_number(w[5])) : 0.0;
+    const auto want = parse_number(w[4]);
+    const auto got = parse_number(*actual);
+    bool match;
+    if (want && got && w[3] != "text") {
+        double difference = std::fabs(*want - *got);
+        if (w[3] == "angle" && fields[0].second == "needle")
+            difference = std::fmin(difference, 360.0 - std::fmod(difference, 360.0));
+        match = (std::isnan(*want) && std::isnan(*got)) || *want == *got || difference <= tolerance + 5e-7;
+    } else {
+        match = *actual == w[4];
+    }
+    if (match) return scenario_ok;
+    step.runner.trace.flush();
+    step.runner.errors << step.command.where() << ": expected " << w[1] << ' ' << w[2] << ' ' << w[3] << '='
+                       << w[4] << (w.size() > 5 ? " (within " + w[5] + ")" : "") << " got " << w[3] << '='
+                       << *actual << '\n';
+    return scenario_expect_failed;
 }
 
 }  // namespace
@@ -208,97 +398,9 @@ ScenarioStatus ScenarioRunner::run(const std::vector<ScenarioCommand>& commands)
     ScenarioStatus status = scenario_ok;
     host.trace = &trace;
     for (const ScenarioCommand& command : commands) {
-        const auto& w = command.words;
-        const std::string& verb = w[0];
-        auto fail = [&](const std::string& what) {
-            trace.flush();
-            errors << command.where() << ": " << what << '\n';
-            return scenario_bad_input;
-        };
-        auto instance_named = [&](const std::string& name) -> GaugeInstance* {
-            return host.find_instance(name);
-        };
-        auto no_instance = [&](const std::string& name) {
-            std::string names;
-            for (const auto& instance : host.instances()) names += (names.empty() ? "" : ", ") + instance->name;
-            return fail("no gauge instance called " + name + (names.empty() ? " (none created)" : " (instances: " + names + ")"));
-        };
-
-        if (verb == "gauge") {
-            const auto bang = w[2].find('!');
-            std::string error;
-            if (!host.create_instance(w[1], w[2].substr(0, bang), w[2].substr(bang + 1), error))
-                return fail(error);
-        } else if (verb == "kill") {
-            GaugeInstance* instance = instance_named(w[1]);
-            if (instance == nullptr) return no_instance(w[1]);
-            host.kill_instance(*instance);
-        } else if (verb == "set") {
-            host.set_variable(static_cast<std::uint32_t>(*parse_integer(w[1])), *parse_number(w[2]));
-        } else if (verb == "update") {
-            const long long passes = w.size() > 1 ? *parse_integer(w[1]) : 1;
-            for (long long i = 0; i < passes; ++i) host.update_pass();
-        } else if (verb == "click") {
-            GaugeInstance* instance = instance_named(w[1]);
-            if (instance == nullptr) return no_instance(w[1]);
-            const long long repeats = w.size() > 4 ? *parse_integer(w[4]) : 0;
-            host.click(*instance, static_cast<std::int32_t>(*parse_integer(w[2])),
-                       static_cast<std::int32_t>(*parse_integer(w[3])), static_cast<std::uint32_t>(repeats));
-        } else if (verb == "service") {
-            GaugeInstance* instance = instance_named(w[1]);
-            if (instance == nullptr) return no_instance(w[1]);
-            host.call_service(*instance, static_cast<std::uint32_t>(*parse_integer(w[2])));
-        } else if (verb == "fail") {
-            host.set_failure(static_cast<std::uint32_t>(*parse_integer(w[1])), w[2] == "on");
-        } else if (verb == "show") {
-            GaugeInstance* instance = instance_named(w[1]);
-            if (instance == nullptr) return no_instance(w[1]);
-            for (const ElementState& state : instance->elements) trace << show_line(*instance, state) << '\n';
-        } else if (verb == "expect") {
-            GaugeInstance* instance = instance_named(w[1]);
-            if (instance == nullptr) return no_instance(w[1]);
-            const long long number = *parse_integer(w[2].substr(1));
-            if (number > static_cast<long long>(instance->elements.size()))
-                return fail(w[1] + " has no element " + w[2] + "; it has " +
-                            std::to_string(instance->elements.size()));
-            const ElementState& state = instance->elements[number - 1];
-            const auto fields = element_fields(*instance, state);
-            std::optional<std::string> actual;
-            if (w[3] == "failed") actual = "0";
-            for (const auto& [name, value] : fields)
-                if (name == w[3]) actual = value;
-            if (!actual) {
-                std::string names;
-                for (const auto& name : field_names(fields)) names += (names.empty() ? "" : ", ") + name;
-                return fail(std::string(fields[0].second) + " " + w[2] + " of " + w[1] + " has no field '" +
-                            w[3] + "' (fields: " + names + ", failed)");
-            }
-            const double tolerance = w.size() > 5 ? std::fabs(*parse_number(w[5])) : 0.0;
-            const auto want = parse_number(w[4]);
-            const auto got = parse_number(*actual);
-            bool match;
-            if (want && got && w[3] != "text") {
-                double difference = std::fabs(*want - *got);
-                if (w[3] == "angle" && fields[0].second == "needle")
-                    difference = std::fmin(difference, 360.0 - std::fmod(difference, 360.0));
-                match = (std::isnan(*want) && std::isnan(*got)) || *want == *got ||
-                        difference <= tolerance + 5e-7;
-            } else {
-                match = *actual == w[4];
-            }
-            if (!match) {
-                trace.flush();
-                errors << command.where() << ": expected " << w[1] << ' ' << w[2] << ' ' << w[3] << '='
-                       << w[4] << (w.size() > 5 ? " (within " + w[5] + ")" : "") << " got " << w[3]
-                       << '=' << *actual << '\n';
-                status = scenario_expect_failed;
-            }
-        } else if (verb == "render") {
-            if (!render) return fail("render: this build of panelview draws no pictures");
-            if (w[1] != "panel" && instance_named(w[1]) == nullptr) return no_instance(w[1]);
-            std::string error;
-            if (!render(host, w[1], w[2], error)) return fail(error);
-        }
+        const ScenarioStatus outcome = command_row(command.words[0])->run(Step{*this, command});
+        if (outcome == scenario_bad_input) return outcome;
+        if (outcome != scenario_ok) status = outcome;
     }
     trace.flush();
     return status;
