@@ -105,6 +105,43 @@ TEST(Bitmap, DecodesPalettedRowsBottomUp) {
     }
 }
 
+// The header alone decides what is refused, with the size named, before the rows are read.
+TEST(Bitmap, HeaderJudgedAlone) {
+    auto header = [](std::int32_t width, std::int32_t height, std::uint16_t bits, std::uint32_t compression) {
+        std::vector<std::uint8_t> dib = small_dib(8);
+        dib.resize(host::dib_header_bytes);
+        auto put32 = [&](std::size_t at, std::uint32_t v) {
+            for (int i = 0; i < 4; ++i) dib[at + i] = static_cast<std::uint8_t>(v >> (8 * i));
+        };
+        put32(4, static_cast<std::uint32_t>(width));
+        put32(8, static_cast<std::uint32_t>(height));
+        dib[14] = static_cast<std::uint8_t>(bits);
+        put32(16, compression);
+        return dib;
+    };
+    const std::pair<std::vector<std::uint8_t>, const char*> refused[] = {
+        {header(20000, 20000, 24, 0), "is 20000x20000 pixels, more than 16384 a side"},
+        {header(100, -16385, 8, 0), "is 100x16385 pixels, more than 16384 a side"},
+        {header(0, 10, 8, 0), "has a bad header"},
+        {header(10, 10, 16, 0), "has 16 bits per pixel"},
+        {header(10, 10, 8, 1), "is compressed"},
+        {std::vector<std::uint8_t>(12, 0), "is too short for its header"},
+    };
+    for (const auto& [dib, reason] : refused) {
+        host::DibLayout layout;
+        std::string error;
+        EXPECT_FALSE(host::judge_dib_header(dib, layout, error)) << reason;
+        EXPECT_EQ(error, reason);
+    }
+    host::DibLayout layout;
+    std::string error;
+    ASSERT_TRUE(host::judge_dib_header(header(3, -2, 8, 0), layout, error)) << error;
+    EXPECT_EQ(layout.width_px, 3);
+    EXPECT_EQ(layout.height_px, 2);
+    EXPECT_EQ(layout.bytes, 40u + 256 * 4 + 2 * 4);   // header, palette, two 4-byte rows
+    EXPECT_EQ(layout.bytes, small_dib(8).size());
+}
+
 TEST(Bitmap, RejectsDamagedData) {
     host::Bitmap bitmap;
     std::string error;

@@ -192,7 +192,7 @@ TEST_F(PanelTest, TwoGaugesAtTheirPlacesAndSizes) {
         "file=back.bmp\n"
         "size_mm=100\n"
         "gauge00=Testbed!quiet, 5, 5, 20\n"   // 80 x 80 grey face drawn 40 x 40 at (10, 10)
-        "gauge01=Testbed!frames, 30, 4\n");   // its own 100 x 90 at (60, 8)
+        "gauge01=Testbed!frames, 30, 4\n");   // no width: default_size 60 pixels, 54 tall, at (60, 8)
     std::string error;
     ASSERT_TRUE(open(error)) << error;
     ASSERT_EQ(panel_.windows.size(), 1u);
@@ -208,11 +208,11 @@ TEST_F(PanelTest, TwoGaugesAtTheirPlacesAndSizes) {
     const Extent frames = extent_of(image, face_grey, 60, 199);
     EXPECT_EQ(frames.left, 60);
     EXPECT_EQ(frames.top, 8);
-    EXPECT_EQ(frames.right, 159);
-    EXPECT_EQ(frames.bottom, 97);
-    // The frames face's see-through corner shows the background.
+    EXPECT_EQ(frames.right, 119);
+    EXPECT_EQ(frames.bottom, 61);
+    // The frames face's see-through corner, 20 of its 100 pixels, shows the background.
     EXPECT_EQ(image.at(60, 8), back);
-    EXPECT_EQ(image.at(79, 27), back);
+    EXPECT_EQ(image.at(71, 19), back);
     EXPECT_EQ(image.at(0, 0), back);
     EXPECT_EQ(image.at(199, 119), back);
 
@@ -224,16 +224,31 @@ TEST_F(PanelTest, TwoGaugesAtTheirPlacesAndSizes) {
     EXPECT_EQ(extent_of(large, face_grey, 0, 119).right, 99);
 }
 
-TEST_F(PanelTest, MissingHeightKeepsTheGaugesProportions) {
-    write_config("[Window00]\nfile=back.bmp\nsize_mm=100\ngauge00=Testbed!frames, 0, 0, 25\n");
-    std::string error;
-    ASSERT_TRUE(open(error)) << error;
-    const host::PlacedGauge& g = panel_.windows[0].gauges[0];
-    EXPECT_EQ(g.width, 50);
-    EXPECT_EQ(g.height, 45);   // 100 x 90 at half size
-    const Extent frames = extent_of(render::render_panel(panel_, {}), face_grey, 0, 199);
-    EXPECT_EQ(frames.right, 49);
-    EXPECT_EQ(frames.bottom, 44);
+// A line's width, else the gauge's default_size in background pixels whatever size_mm says;
+// a line's height, else the proportions of the gauge's bitmap. frames: a 100 x 90 face,
+// default_size 60; quiet: 80 x 80, default_size 80. 2 pixels a unit.
+TEST_F(PanelTest, SizeFromTheLineElseDefaultSize) {
+    const struct {
+        const char* line;
+        int width, height;
+    } cases[] = {
+        {"gauge00=Testbed!frames, 0, 0", 60, 54},
+        {"gauge00=Testbed!frames, 0, 0, 25", 50, 45},
+        {"gauge00=Testbed!frames, 0, 0, 25, 10", 50, 20},
+        {"gauge00=Testbed!quiet, 0, 0", 80, 80},
+        {"gauge00=Testbed!quiet, 0, 0, 30.25", 61, 61},
+    };
+    for (const auto& c : cases) {
+        write_config(std::string("[Window00]\nfile=back.bmp\nsize_mm=100\n") + c.line + "\n");
+        std::string error;
+        ASSERT_TRUE(open(error)) << error;
+        const host::PlacedGauge& g = panel_.windows[0].gauges[0];
+        EXPECT_EQ(g.width, c.width) << c.line;
+        EXPECT_EQ(g.height, c.height) << c.line;
+        const Extent drawn = extent_of(render::render_panel(panel_, {}), face_grey, 0, 199);
+        EXPECT_EQ(drawn.right, c.width - 1) << c.line;
+        EXPECT_EQ(drawn.bottom, c.height - 1) << c.line;
+    }
 }
 
 TEST_F(PanelTest, ModuleAloneIsItsFirstGauge) {
@@ -257,6 +272,38 @@ TEST_F(PanelTest, FarOffPositionsAndSizesAreRefused) {
                   std::string::npos)
             << error;
         EXPECT_NE(error.find("pixels is out of range"), std::string::npos) << error;
+    }
+}
+
+// A background is judged by its header before its rows are read: one the host will not draw
+// is refused at once with its size, a short one with what is missing.
+TEST_F(PanelTest, BackgroundJudgedByItsHeader) {
+    auto write_cut_bmp = [this](const char* name, int width, int height, std::size_t keep_bytes) {
+        write_bmp(dir_ / name, 2, 2, 0, 0, 0);
+        std::fstream file(dir_ / name, std::ios::in | std::ios::out | std::ios::binary);
+        char header[54];
+        file.read(header, sizeof header);
+        for (int i = 0; i < 4; ++i) {
+            header[18 + i] = static_cast<char>(width >> (8 * i));
+            header[22 + i] = static_cast<char>(height >> (8 * i));
+        }
+        file.seekp(0);
+        file.write(header, sizeof header);
+        file.close();
+        fs::resize_file(dir_ / name, keep_bytes);
+    };
+    write_cut_bmp("huge.bmp", 20000, 20000, 54);
+    write_cut_bmp("cut.bmp", 200, 120, 54 + 600 * 119);   // a row short
+    const std::pair<const char*, std::string> cases[] = {
+        {"huge.bmp", "the background " + (dir_ / "huge.bmp").string() +
+                         " is 20000x20000 pixels, more than 16384 a side"},
+        {"cut.bmp", "the background " + (dir_ / "cut.bmp").string() + " has truncated pixel rows"},
+    };
+    for (const auto& [file, complaint] : cases) {
+        write_config(std::string("[Window00]\nsize_mm=100\nfile=") + file + "\n");
+        std::string error;
+        EXPECT_FALSE(open(error)) << file;
+        EXPECT_EQ(error, (dir_ / "panel.cfg").string() + ":3: " + complaint);
     }
 }
 

@@ -28,10 +28,26 @@ struct Bitmap {
     }
 };
 
+// The largest side of a bitmap, and of a panel window, that the host draws.
+inline constexpr std::int32_t max_bitmap_side_px = 16384;
+
+// What the header at the start of a DIB promises (BITMAPINFOHEADER or a larger one).
+struct DibLayout {
+    std::int32_t width_px = 0, height_px = 0;
+    std::uint16_t bits_per_pixel = 0;
+    std::size_t bytes = 0;   // header, colour masks, palette and rows: the whole DIB
+};
+inline constexpr std::size_t dib_header_bytes = 40;
+
+// Judges a DIB by its first dib_header_bytes alone, so that a bitmap this host will not draw
+// (too large, an unknown depth, compressed) is refused before the rest is read. False with
+// what is wrong in `reason`, worded to follow the bitmap's name ("is 20000x20000 pixels, ...").
+bool judge_dib_header(std::span<const std::uint8_t> header, DibLayout& layout, std::string& reason);
+
 // Decodes a device-independent bitmap as stored in a resource (BITMAPINFOHEADER, palette,
 // rows): 1, 4, 8, 24 and 32 bits per pixel, bottom-up or top-down, uncompressed.
-// Returns false with a reason in `error`.
+// Returns false with a reason in `error` that starts with `name`, "bitmap <resource_id>" if empty.
 bool decode_dib(std::span<const std::uint8_t> dib, std::uint32_t resource_id, Bitmap& out,
-                std::string& error);
+                std::string& error, const std::string& name = {});
 
 }  // namespace host

@@ -14,7 +14,7 @@
 namespace host {
 namespace {
 
-constexpr std::int32_t max_window_side_px = 16384;
+constexpr std::int32_t max_window_side_px = max_bitmap_side_px;
 
 std::string trim(const std::string& text) {
     const auto first = text.find_first_not_of(" \t\r\n");
@@ -110,27 +110,41 @@ bool parse_gauge(const std::string& where, const std::string& key, const std::st
     return true;
 }
 
+// Reads only as much as the bitmap's header says it takes, and nothing once the header shows
+// a bitmap this host will not draw: a huge background is refused at once, with its size.
 bool load_background(const PanelConfig& config, const PanelWindowEntry& window,
                      std::shared_ptr<const Bitmap>& out, std::string& error) {
-    const std::string where = config.path + ":" + std::to_string(window.file_line) + ": ";
     const std::string path = config.dir + "/" + window.file;
-    std::string bytes;
-    if (!read_file(path, bytes)) {
-        error = where + "cannot open the background " + path;
+    const std::string what = config.path + ":" + std::to_string(window.file_line) + ": the background " + path;
+    std::ifstream file(path, std::ios::binary);
+    std::error_code ignored;
+    if (!file || std::filesystem::is_directory(path, ignored)) {
+        error = config.path + ":" + std::to_string(window.file_line) + ": cannot open the background " + path;
         return false;
     }
     constexpr std::size_t file_header_size = 14;   // BITMAPFILEHEADER, before the DIB
-    if (bytes.size() < file_header_size || bytes[0] != 'B' || bytes[1] != 'M') {
-        error = where + "the background " + path + " is not a .bmp file";
+    std::vector<std::uint8_t> dib(dib_header_bytes);
+    char file_header[file_header_size] = {};
+    file.read(file_header, file_header_size);
+    if (file.gcount() != static_cast<std::streamsize>(file_header_size) || file_header[0] != 'B' ||
+        file_header[1] != 'M') {
+        error = what + " is not a .bmp file";
         return false;
     }
-    auto bitmap = std::make_shared<Bitmap>();
-    const auto* data = reinterpret_cast<const std::uint8_t*>(bytes.data());
+    file.read(reinterpret_cast<char*>(dib.data()), static_cast<std::streamsize>(dib.size()));
+    dib.resize(static_cast<std::size_t>(file.gcount()));
+    DibLayout layout;
     std::string reason;
-    if (!decode_dib({data + file_header_size, bytes.size() - file_header_size}, 0, *bitmap, reason)) {
-        error = where + "the background " + path + ": " + reason;
+    if (!judge_dib_header(dib, layout, reason)) {
+        error = what + " " + reason;
         return false;
     }
+    dib.resize(layout.bytes);
+    file.read(reinterpret_cast<char*>(dib.data() + dib_header_bytes),
+              static_cast<std::streamsize>(layout.bytes - dib_header_bytes));
+    dib.resize(dib_header_bytes + static_cast<std::size_t>(file.gcount()));
+    auto bitmap = std::make_shared<Bitmap>();
+    if (!decode_dib(dib, 0, *bitmap, error, what)) return false;
     out = std::move(bitmap);
     return true;
 }
@@ -138,6 +152,22 @@ bool load_background(const PanelConfig& config, const PanelWindowEntry& window,
 // Rounded, and saturated at the integer's limits (the checks below then refuse the value).
 std::int32_t to_pixels(double units, double pixels_per_unit) {
     return gauge::to_int32(std::round(units * pixels_per_unit));
+}
+
+// The line's width, else the gauge's default_size in background pixels at scale 1 (its
+// bitmap's width if it has none); the line's height, else the bitmap's proportions.
+void placed_size(const GaugeInstance& instance, const PanelGaugeEntry& line, double pixels_per_unit,
+                 PlacedGauge& placed) {
+    const Bitmap* face = instance.background_bitmap();
+    const std::int32_t own_width = face ? face->width_px() : 0;
+    const std::int32_t own_height = face ? face->height_px() : 0;
+    const std::uint32_t default_size = instance.record->default_size;
+    placed.width = line.width ? to_pixels(*line.width, pixels_per_unit)
+                   : default_size > 0 ? gauge::to_int32(default_size)
+                                      : own_width;
+    placed.height = line.height ? to_pixels(*line.height, pixels_per_unit)
+                    : own_width > 0 ? gauge::to_int32(std::round(double(placed.width) * own_height / own_width))
+                                    : placed.width;
 }
 
 }  // namespace
@@ -316,18 +346,8 @@ bool open_panel(PanelHostCore& host, const PanelConfig& config, Panel& panel, st
                 error = where + error;
                 return false;
             }
-            const Bitmap* face = instance->background_bitmap();
-            const std::int32_t own_width = face ? face->width_px() : 0;
-            const std::int32_t own_height = face ? face->height_px() : 0;
-            PlacedGauge placed{instance, to_pixels(g.x, pixels_per_unit), to_pixels(g.y, pixels_per_unit),
-                               own_width, own_height};
-            if (g.width) {
-                placed.width = to_pixels(*g.width, pixels_per_unit);
-                placed.height = g.height ? to_pixels(*g.height, pixels_per_unit)
-                                : own_width > 0 ? static_cast<std::int32_t>(std::lround(
-                                                      double(placed.width) * own_height / own_width))
-                                                : placed.width;
-            }
+            PlacedGauge placed{instance, to_pixels(g.x, pixels_per_unit), to_pixels(g.y, pixels_per_unit)};
+            placed_size(*instance, g, pixels_per_unit, placed);
             if (std::abs(std::int64_t{placed.x}) > max_window_side_px ||
                 std::abs(std::int64_t{placed.y}) > max_window_side_px) {
                 error = where + "position " + std::to_string(placed.x) + "," + std::to_string(placed.y) +

@@ -12,8 +12,10 @@
 //
 // `//` and `;` start comments; keys and section names are case-insensitive; unknown sections
 // and keys are ignored. A position or size converts to pixels as value * background width /
-// size_mm. A missing width draws the gauge at its background bitmap's size; a missing height
-// keeps the gauge's proportions.
+// size_mm. A missing width draws the gauge `default_size` pixels of the background wide (at
+// scale 1), as the platform does; a missing height keeps the proportions of the gauge's bitmap.
+// A background is judged by its header before it is read: one larger than the host draws
+// (max_bitmap_side_px a side) is refused with its size.
 #pragma once
 
 #include <cstdint>

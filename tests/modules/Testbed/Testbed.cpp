@@ -261,9 +261,10 @@ constinit GaugeRecord broken_gauge{.version = gauge_version_610, .name = "broken
 
 // ---------------------------------------------------------------------------------------------
 // "frames": drawing edge cases on a 100 x 90 face (not square) with a black, see-through
-// 20 x 20 corner at its top left: a sprite with no inputs, a moving image narrower than its
-// window, a drum moving up and down, an icon whose index may pass its last image, and three
-// strings laid out left, centred and right.
+// 20 x 20 corner at its top left (default_size 60, not the face's width, so that the panel tests
+// see which one a panel.cfg line without a width uses): a sprite with no inputs, a moving
+// image narrower than its window, a drum moving up and down, an icon whose index may pass its
+// last image, and three strings laid out left, centred and right.
 
 extern GaugeRecord frames_gauge;
 
@@ -330,7 +331,7 @@ DrawElement* const frames_elements[] = {&frames_face.header, nullptr};
 using FramesRoutines = StandardRoutines<frames_gauge>;
 constinit GaugeRecord frames_gauge{.version = gauge_version_610, .name = "frames",
                                    .elements = frames_elements, GAUGE_ROUTINES(FramesRoutines),
-                                   .default_size = 100};
+                                   .default_size = 60};
 
 }  // namespace
 }  // namespace testbed
