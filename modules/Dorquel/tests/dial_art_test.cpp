@@ -42,20 +42,40 @@ TEST(DorquelArt, RoundDialLeavesOnlyTheCornersUndrawn) {
     EXPECT_NE(face.at(148, 80), transparent_black);
 }
 
-// "0.5" below the pivot: at least 5 pixels tall at the default width of 100 pixels.
-TEST(DorquelArt, NumeralsReadAtTheDefaultWidth) {
+// Every numeral and the M at least 5.5 pixels tall at the gauge's default width of 100 pixels:
+// the boxes hold one each, as painted.
+TEST(DorquelArt, LetteringReadsAtTheDefaultWidth) {
     const IndexedImage face = painted(face_bitmap);
-    int top = 302, bottom = -1;
-    for (int y = 230; y < 268; ++y)
-        for (int x = 125; x < 172; ++x)
-            if (bright(face.at(x, y))) top = std::min(top, y), bottom = std::max(bottom, y);
-    ASSERT_GE(bottom, top);
-    EXPECT_GE((bottom - top + 1) * double(dorquel::default_width_px) / dorquel::face_bitmap_width, 5.0);
+    const struct {
+        const char* text;
+        PaintedBox box;
+    } lettering[] = {
+        {"0", {125, 38, 18, 22}},     {"0.1", {187, 61, 34, 23}}, {"0.3", {223, 169, 34, 23}},
+        {"0.5", {133, 243, 34, 23}},  {"0.8", {39, 112, 34, 23}}, {"M", {133, 184, 30, 28}},
+    };
+    for (const auto& l : lettering) {
+        const double drawn_px = ink_height_px(face, l.box, bright) * double(dorquel::default_width_px) / face.width;
+        EXPECT_GE(drawn_px, 5.5) << l.text;
+    }
 }
 
-TEST(DorquelArt, NeedleRunsFromItsPivotToTheRightEnd) {
+// At rest the needle points straight up at 0 and hides no lettering from its cap out to the
+// marks: the M stands below the pivot, the 0 beside the needle.
+TEST(DorquelArt, NeedleAtRestHidesNothing) {
+    const IndexedImage face = painted(face_bitmap);
+    const double rest = bearing_deg(pivot, pixel_centre(dorquel::mach_scale[0].x, dorquel::mach_scale[0].y));
+    for (double r = 12; r < 116; r += 0.5)
+        for (double side = -5; side <= 5; side += 0.5) {
+            const Point p = polar(polar(pivot, rest, r), rest + 90, side);
+            ASSERT_FALSE(bright(face.at(int(p.x), int(p.y)))) << "the needle at rest covers ink at radius " << r;
+        }
+}
+
+// Pointing right from its pivot (1,5), from the rim of the cap painted on the face to the right
+// end.
+TEST(DorquelArt, NeedleRunsFromItsCapToTheRightEnd) {
     const IndexedImage needle = painted(needle_bitmap);
-    for (int x : {3, 60, 120}) EXPECT_NE(needle.at(x, 5), transparent_black) << x;
+    for (int x : {12, 60, 120}) EXPECT_NE(needle.at(x, 5), transparent_black) << x;
     EXPECT_TRUE(bright(needle.at(60, 5)));
     EXPECT_EQ(needle.at(60, 0), transparent_black);
     EXPECT_EQ(needle.at(118, 2), transparent_black);

@@ -57,9 +57,8 @@ TEST(OskavelArt, PureBlackOnlyWhereLowerElementsShow) {
     EXPECT_EQ(needle.at(70, 40), transparent_black);
 }
 
-// On the ground the needle rests at 0 m: it covers no numeral, and the numerals read at the
-// gauge's default width of 100 pixels (at least 5 pixels tall there).
-TEST(OskavelArt, NumeralsClearOfTheRestingNeedleAndLegibleAtDefaultSize) {
+// On the ground the needle rests at 0 m: it covers no numeral.
+TEST(OskavelArt, NumeralsClearOfTheRestingNeedle) {
     const IndexedImage dial = painted(dial_bitmap);
     const Point pivot = pixel_centre(oskavel::needle_pivot.x, oskavel::needle_pivot.y);
     const double rest = bearing_deg(pivot, pixel_centre(oskavel::radio_height_scale[0].x, oskavel::radio_height_scale[0].y));
@@ -68,13 +67,25 @@ TEST(OskavelArt, NumeralsClearOfTheRestingNeedleAndLegibleAtDefaultSize) {
             const Point p = polar(polar(pivot, rest, r), rest + 90, side);
             ASSERT_FALSE(bright(dial.at(int(p.x), int(p.y)))) << "numeral ink under the resting needle at radius " << r;
         }
-    // "80", straight above the pivot, inside its mark.
-    int top = 150, bottom = -1;
-    for (int y = 24; y < 46; ++y)
-        for (int x = 64; x < 87; ++x)
-            if (bright(dial.at(x, y))) top = std::min(top, y), bottom = std::max(bottom, y);
-    ASSERT_GE(bottom, top);
-    EXPECT_GE((bottom - top + 1) * double(oskavel::default_width_px) / oskavel::dial_bitmap_width, 5.0);
+}
+
+// Every numeral and caption at least 5.5 pixels tall at the gauge's default width of 100
+// pixels: the boxes hold one each, as painted (the type label upright at the case's top).
+TEST(OskavelArt, LetteringReadsAtTheDefaultWidth) {
+    const struct {
+        const char* text;
+        std::uint32_t bitmap;
+        PaintedBox box;
+    } lettering[] = {
+        {"0", dial_bitmap, {35, 97, 11, 14}},      {"80", dial_bitmap, {65, 22, 17, 11}},
+        {"600", dial_bitmap, {99, 89, 23, 13}},    {"ВЫСОТА", dial_bitmap, {46, 109, 58, 12}},
+        {"м", dial_bitmap, {68, 121, 14, 12}},     {"РВ-УМ", oskavel::case_bitmap, {56, 0, 38, 12}},
+    };
+    for (const auto& l : lettering) {
+        const IndexedImage image = painted(l.bitmap);
+        const double drawn_px = ink_height_px(image, l.box, bright) * double(oskavel::default_width_px) / image.width;
+        EXPECT_GE(drawn_px, 5.5) << l.text;
+    }
 }
 
 // The hub turns with the needle: its shading must look the same in every direction, or its

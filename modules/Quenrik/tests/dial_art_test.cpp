@@ -32,15 +32,32 @@ TEST(QuenrikArt, LongMarkAtEveryCalibrationPointShortMarkMidwayNothingBetween) {
     const IndexedImage face = painted(face_bitmap);
     for (std::size_t i = 0; i < std::size(long_marks_deg); ++i) {
         const double at = long_marks_deg[i];
-        EXPECT_TRUE(mark_on_ray(face, at, 124, 140)) << "long mark at " << at;
+        EXPECT_TRUE(mark_on_ray(face, at, 104, 122)) << "long mark at " << at;
         if (i + 1 == std::size(long_marks_deg)) continue;
         const double next = long_marks_deg[i + 1];
-        EXPECT_TRUE(mark_on_ray(face, (at + next) / 2, 132, 140)) << "short mark after " << at;
-        EXPECT_FALSE(mark_on_ray(face, at + (next - at) / 4, 126, 140)) << "a mark a quarter after " << at;
-        EXPECT_FALSE(mark_on_ray(face, at + (next - at) * 3 / 4, 126, 140)) << "a mark three quarters after " << at;
+        EXPECT_TRUE(mark_on_ray(face, (at + next) / 2, 114, 122)) << "short mark after " << at;
+        EXPECT_FALSE(mark_on_ray(face, at + (next - at) / 4, 100, 124)) << "a mark a quarter after " << at;
+        EXPECT_FALSE(mark_on_ray(face, at + (next - at) * 3 / 4, 100, 124)) << "a mark three quarters after " << at;
     }
     // Between the end stops, on the right, the dial carries no marks.
-    for (double bearing = 60; bearing <= 120; bearing += 5) EXPECT_FALSE(mark_on_ray(face, bearing, 120, 142));
+    for (double bearing = 60; bearing <= 120; bearing += 5) EXPECT_FALSE(mark_on_ray(face, bearing, 100, 126));
+}
+
+// The needle's tip reaches into every mark, long and short: the needle at any reading on the
+// marks lies across them rather than stopping short.
+TEST(QuenrikArt, NeedleReachesItsMarks) {
+    const IndexedImage needle = painted(needle_bitmap);
+    const int pivot_row = quenrik::needle_image_pivot.y;
+    int tip_column = 0;
+    for (int x = 0; x < needle.width; ++x)
+        if (bright(needle.at(x, pivot_row))) tip_column = x;
+    const double reach = tip_column + 1 - (quenrik::needle_image_pivot.x + 0.5);
+    const IndexedImage face = painted(face_bitmap);
+    for (std::size_t i = 0; i + 1 < std::size(long_marks_deg); ++i) {
+        const double at = long_marks_deg[i], midway = (at + long_marks_deg[i + 1]) / 2;
+        EXPECT_TRUE(mark_on_ray(face, at, reach - 3, reach)) << "long mark at " << at << ", reach " << reach;
+        EXPECT_TRUE(mark_on_ray(face, midway, reach - 3, reach)) << "short mark at " << midway << ", reach " << reach;
+    }
 }
 
 TEST(QuenrikArt, DialShowsAndOnlyItsCornersAreLeftUndrawn) {
@@ -51,18 +68,27 @@ TEST(QuenrikArt, DialShowsAndOnlyItsCornersAreLeftUndrawn) {
     EXPECT_NE(face.at(250, 250), transparent_black);
 }
 
-// "20" above zero, at 353.4 degrees inside its mark: at least 5 pixels tall at 80 pixels wide.
-TEST(QuenrikArt, NumeralsReadAtTheDefaultWidth) {
+// Every numeral and caption at least 5.5 pixels tall at the gauge's default width of 80 pixels:
+// the boxes hold one each, as painted.
+TEST(QuenrikArt, LetteringReadsAtTheDefaultWidth) {
     const IndexedImage face = painted(face_bitmap);
-    int top = 315, bottom = -1;
-    for (int y = 40; y < 90; ++y)
-        for (int x = 125; x < 170; ++x)
-            if (bright(face.at(x, y))) top = std::min(top, y), bottom = std::max(bottom, y);
-    ASSERT_GE(bottom, top);
-    EXPECT_GE((bottom - top + 1) * double(quenrik::default_width_px) / quenrik::face_bitmap_width, 5.0);
+    const struct {
+        const char* text;
+        PaintedBox box;
+    } lettering[] = {
+        {"20 above zero", {120, 2, 40, 30}},  {"30 above zero", {192, 8, 36, 30}},
+        {"10 above zero", {55, 22, 40, 30}},  {"5 above zero", {24, 76, 22, 30}},
+        {"0", {10, 140, 24, 32}},             {"5 below zero", {24, 208, 22, 30}},
+        {"30 below zero", {192, 276, 36, 30}}, {"ПОДЪЁМ", {66, 104, 100, 36}},
+        {"СПУСК", {78, 178, 78, 30}},          {"м of м/с", {196, 144, 26, 30}},
+    };
+    for (const auto& l : lettering) {
+        const double drawn_px = ink_height_px(face, l.box, bright) * double(quenrik::default_width_px) / face.width;
+        EXPECT_GE(drawn_px, 5.5) << l.text;
+    }
 }
 
-// Pointing right from (13,13): a bar 11 pixels thick to about column 105, a tip 5 thick beyond.
+// Pointing right from its pivot (13,13): a bar 11 pixels thick to about column 105, a tip 5 thick beyond.
 TEST(QuenrikArt, NeedleIsABarWithAThinTip) {
     const IndexedImage needle = painted(needle_bitmap);
     for (int x : {30, 60, 100}) {
@@ -77,7 +103,7 @@ TEST(QuenrikArt, NeedleIsABarWithAThinTip) {
         EXPECT_EQ(needle.at(x, 9), transparent_black) << x;
         EXPECT_EQ(needle.at(x, 17), transparent_black) << x;
     }
-    EXPECT_NE(needle.at(13, 13), transparent_black);
+    EXPECT_NE(needle.at(13, 13), transparent_black);   // the hub cap
 }
 
 }  // namespace

@@ -16,7 +16,7 @@ void paint_needle(artgen::Canvas& c) {
     const paint::Point pivot = paint::pixel_centre(needle_image_pivot);
     paint::bar_needle(c.cr(), pivot,
                       {.start = needle_bar_first_column - pivot.x, .bar_end = 106 - pivot.x, .bar_width = 11,
-                       .length = c.width() - pivot.x, .tip_width = 5});
+                       .length = c.width() - pivot.x, .tip_width = 5, .edge = paint::dial_black});
 }
 
 }  // namespace sarnby::art

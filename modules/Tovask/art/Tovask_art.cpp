@@ -13,7 +13,6 @@ namespace {
 using namespace paint;
 
 constexpr double face_width_px = face_bitmap_width;
-constexpr double drawn_px = default_width_px;
 
 // The unlit lamps lie under the lit discs of the icon's images.
 constexpr double lens_radius = lamp_diameter_px / 2.0;
@@ -94,18 +93,21 @@ void paint_face(artgen::Canvas& c) {
     lamp(cr, {om_centre_x, lamp_row_centre}, ring_radius, {30, 60, 200}, false);
     lamp(cr, {mm_centre_x, lamp_row_centre}, ring_radius, {230, 130, 20}, false);
 
-    const Font caption = caption_font(legible_size_px(caption_font(13), face_width_px, drawn_px, 3));
+    // Lettered to read at the width a panel gives the annunciator where it is to be read: 5.5
+    // pixels there, with one painted pixel to spare for the row the cut to whole pixels may drop.
+    constexpr double min_cap_px = 5.5 + double(lettered_width_px) / face_bitmap_width;
+    const Font caption = caption_font(legible_size_px(caption_font(13), face_width_px, lettered_width_px, min_cap_px));
     text(cr, "FM/Z", {fmz_centre_x, 15}, caption, letter_white);
     text(cr, "OM", {om_centre_x, 15}, caption, {120, 150, 235});
     text(cr, "MM", {mm_centre_x, 15}, caption, {240, 170, 70});
     logo(cr, {fmz_centre_x, 79}, letter_white);
 
     // The dimmer switch: BRITE up, OFF in the middle, DIM down; it does nothing.
-    const Point lever{218, lamp_row_centre};
-    toggle_switch(cr, lever, 30, TogglePosition::centre);
-    const Font small = caption_font(caption.size_px * 0.7);
-    text(cr, "BRITE", {lever.x, 18}, small, letter_white);
-    text(cr, "OFF", {lever.x + 32, lever.y}, small, letter_white);
+    const Point lever{220, lamp_row_centre};
+    toggle_switch(cr, lever, 28, TogglePosition::centre);
+    const Font small = numeral_font(legible_size_px(numeral_font(9), face_width_px, lettered_width_px, min_cap_px));
+    text(cr, "BRITE", {lever.x, 17}, small, letter_white);
+    text(cr, "OFF", {lever.x + 28, lever.y}, small, letter_white);
     text(cr, "DIM", {lever.x, 75}, small, letter_white);
 }
 

@@ -2,7 +2,10 @@
 // black, image 0 all black, and the panel's three unlit lamps where the discs fall.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "Tovask_resources.h"
+#include "modules/Tovask/Tovask_geometry.h"
 #include "painted.h"
 
 namespace artgen {
@@ -57,6 +60,25 @@ TEST(TovaskArt, PanelShowsEverywhereWithItsLampsUnderTheDiscs) {
         const Rgb unlit = face.at(44 + d.first_column + 15, 46);
         EXPECT_NE(unlit, d.colour) << d.lamp;
         EXPECT_LT(unlit.r + unlit.g + unlit.b, 300) << d.lamp;
+    }
+}
+
+// At 57 pixels wide the panel is 19 pixels tall and no lettering could be read; it is lettered
+// to read (5.5 pixels or taller) at the larger width a panel gives it for reading.
+TEST(TovaskArt, LetteringReadsAtItsLetteredWidth) {
+    const IndexedImage face = painted(face_bitmap);
+    const Rgb panel = face.at(30, 30);
+    const auto ink = [&](Rgb c) { return std::abs(c.r - panel.r) + std::abs(c.g - panel.g) + std::abs(c.b - panel.b) > 200; };
+    const struct {
+        const char* text;
+        PaintedBox box;
+    } lettering[] = {
+        {"FM/Z", {35, 5, 48, 20}},    {"OM", {98, 5, 34, 20}},   {"MM", {152, 5, 38, 20}},
+        {"BRITE", {198, 7, 44, 20}},  {"OFF", {236, 38, 26, 17}}, {"DIM", {205, 66, 30, 19}},
+    };
+    for (const auto& l : lettering) {
+        const double drawn_px = ink_height_px(face, l.box, ink) * double(tovask::lettered_width_px) / face.width;
+        EXPECT_GE(drawn_px, 5.5) << l.text;
     }
 }
 

@@ -16,8 +16,18 @@ using namespace paint;
 constexpr double face_px = face_bitmap_width;
 constexpr double drawn_px = default_width_px;
 
-constexpr double bezel_outer_radius = 150.5;
-constexpr double dial_radius = 141;
+constexpr double case_outer_radius = 150.5;
+constexpr double opening_radius = 143;
+// Both needles are one image: its pointer ends across the left arc's marks and just beyond the
+// right arc's, which lie nearer their pivot, clear of the caption down the middle.
+constexpr double needle_length = 90;
+constexpr double left_marks_outer_radius = 92, right_marks_outer_radius = 86;
+// The needle image starts at its pivot: the caps over the pivots are painted on the face.
+constexpr double cap_radius = 9;
+
+// Capitals (and numerals) 5.5 pixels tall at the gauge's default width, with one painted pixel
+// to spare for the row that the cut to whole pixels may drop.
+Font legible(Font font) { return {font.family, legible_size_px(font, face_px, drawn_px, 5.5 + drawn_px / face_px), font.bold, font.width}; }
 
 // The seven marks of an arc stand at equal steps of flap position; the labelled ones are long.
 constexpr int mark_count = 7;
@@ -48,8 +58,10 @@ void paint_arc(cairo_t* cr, const Arc& arc, const Font& numerals) {
     arc_marks(cr, arc.scale, short_marks, {.outer_radius = arc.outer_radius, .length = short_length, .width = 2.6});
     // Neighbours are placed in rising needle input.
     if (arc.inverted) std::reverse(labels.begin(), labels.end());
+    // At rest both flaps read 0: the needle lies on the 0 mark, and its numeral moves clear.
     arc_numerals(cr, arc.scale, labels,
-                 {.font = numerals, .inner_edge_radius = arc.outer_radius - long_length - 4, .gap_px = 3, .resting_needle = {}});
+                 {.font = numerals, .inner_edge_radius = arc.outer_radius - long_length - 4, .gap_px = 3,
+                  .resting_needle = RestingNeedle{arc.needle_input(0), needle_length, 5}});
 }
 
 }  // namespace
@@ -58,36 +70,31 @@ void paint_arc(cairo_t* cr, const Arc& arc, const Font& numerals) {
 void paint_face(artgen::Canvas& c) {
     cairo_t* cr = c.cr();
     const Point centre{face_px / 2, face_px / 2};
-    bezel(cr, centre, bezel_outer_radius, dial_radius, {70, 70, 72});
-    cairo_arc(cr, centre.x, centre.y, dial_radius, 0, 2 * std::numbers::pi);
-    set_source(cr, dial_black);
-    cairo_fill(cr);
-    recess_shadow(cr, centre, dial_radius, 4);
+    dial_face(cr, {.centre = centre, .outer_radius = case_outer_radius, .opening_radius = opening_radius});
 
-    const Font numerals = numeral_font(legible_size_px(numeral_font(24), face_px, drawn_px, 5));
+    const Font numerals = legible(numeral_font(20));
     const ArcScale left(left_pivot, left_flap_scale);
     const ArcScale right(right_pivot, right_flap_scale);
-    paint_arc(cr, {left, 96, false}, numerals);
-    paint_arc(cr, {right, 88, true}, numerals);
-    text(cr, "30", {centre.x, 222}, numerals, mark_white);
+    paint_arc(cr, {left, left_marks_outer_radius, false}, numerals);
+    paint_arc(cr, {right, right_marks_outer_radius, true}, numerals);
+    text(cr, "30", {centre.x, 262}, numerals, mark_white);
 
-    const Font caption = caption_font(legible_size_px(caption_font(17), face_px, drawn_px, 3.5));
-    text_stacked(cr, "ЗАКРЫЛКИ", {centre.x, 124}, caption, letter_white, 2);
-    const Font side = caption_font(legible_size_px(caption_font(17), face_px, drawn_px, 4.5));
-    text(cr, "ЛЕВ", {78, 54}, side, letter_white);
-    text(cr, "ПРАВ", {222, 56}, side, letter_white);
+    // The caption down the middle stands halfway between the arcs' marks, a little left of the
+    // dial's centre line; the sides' names over the arcs' tops, beyond the needles' reach.
+    const Font caption = legible(caption_font(17));
+    text_stacked(cr, "ЗАКРЫЛКИ", {145, 148}, caption, letter_white, 1.5);
+    text(cr, "ЛЕВ", {98, 42}, caption, letter_white);
+    text(cr, "ПРАВ", {200, 42}, caption, letter_white);
 
-    hub(cr, pixel_centre(left_pivot), 8, {60, 60, 62}, HubShading::lit);
-    hub(cr, pixel_centre(right_pivot), 8, {60, 60, 62}, HubShading::lit);
+    face_cap(cr, pixel_centre(left_pivot), cap_radius);
+    face_cap(cr, pixel_centre(right_pivot), cap_radius);
 }
 
-// 12501: the needle, pointing right from its pivot at the left end (0,7): a white bar with a
-// grey outline, pointed at the right end.
+// 12501: the needle, pointing right from its pivot at the left end: the family's white pointer
+// from the rim of the cap on the face to its right end, with a grey outline.
 void paint_needle(artgen::Canvas& c) {
     const Point pivot = pixel_centre(needle_image_pivot);
-    needle(c.cr(), pivot,
-           {.length = c.width() - pivot.x - 0.5, .base_width = 8, .tip_width = 0, .taper_from = 78,
-            .colour = mark_white, .edge = {128, 128, 128}});
+    pointer(c.cr(), pivot, {.length = needle_length, .width = 8, .start = cap_radius - 1, .edge = {128, 128, 128}});
 }
 
 }  // namespace tessin::art

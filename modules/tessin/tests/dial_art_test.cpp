@@ -28,12 +28,13 @@ struct ArcCase {
     Point pivot;
     double first_deg, last_deg;   // the 0 and 35 marks, seen from the pivot
     double from, to;              // a band of radii across the marks
+    double marks_inner;           // where the marks begin, from the pivot
 };
 
 // Left from (32,150): 0 at 37.9, 35 at 143.4; right from (250,153): 0 at 329.9, 35 at 211.2.
 const ArcCase arcs[] = {
-    {"left", pixel_centre(tessin::left_pivot.x, tessin::left_pivot.y), 37.9, 143.4, 84, 94},
-    {"right", pixel_centre(tessin::right_pivot.x, tessin::right_pivot.y), 329.9, 211.2, 77, 86},
+    {"left", pixel_centre(tessin::left_pivot.x, tessin::left_pivot.y), 37.9, 143.4, 84, 94, 77},
+    {"right", pixel_centre(tessin::right_pivot.x, tessin::right_pivot.y), 329.9, 211.2, 77, 86, 71},
 };
 
 TEST(TessinArt, SevenMarksOnEachArcNothingBetween) {
@@ -58,12 +59,45 @@ TEST(TessinArt, RoundDialLeavesOnlyTheCornersUndrawn) {
     EXPECT_NE(face.at(60, 150), transparent_black);
 }
 
-// Pointing right from its left end (0,7), pointed at the right end.
-TEST(TessinArt, NeedleRunsFromItsPivotToAPoint) {
+// Both flaps at 0: each needle rests on its arc's 0 mark and hides no numeral or caption, from
+// its cap out to the marks.
+TEST(TessinArt, NeedlesAtRestHideNothing) {
+    const IndexedImage face = painted(face_bitmap);
+    for (const ArcCase& arc : arcs)
+        for (double r = 12; r < arc.marks_inner - 1; r += 0.5)
+            for (double side = -6; side <= 6; side += 0.5) {
+                const Point p = polar(polar(arc.pivot, arc.first_deg, r), arc.first_deg + 90, side);
+                ASSERT_FALSE(bright(face.at(int(p.x), int(p.y)))) << arc.side << " needle at rest covers ink at radius " << r;
+            }
+}
+
+// Every numeral and caption at least 5.5 pixels tall at the gauge's default width of 80 pixels:
+// the boxes hold one each, as painted.
+TEST(TessinArt, LetteringReadsAtTheDefaultWidth) {
+    const IndexedImage face = painted(face_bitmap);
+    const struct {
+        const char* text;
+        PaintedBox box;
+    } lettering[] = {
+        {"ЛЕВ", {66, 28, 44, 28}},          {"ПРАВ", {157, 28, 84, 28}},
+        {"З of ЗАКРЫЛКИ", {131, 51, 28, 24}}, {"Ы of ЗАКРЫЛКИ", {131, 148, 28, 24}},
+        {"И of ЗАКРЫЛКИ", {131, 220, 28, 24}}, {"left 0", {38, 78, 20, 28}},
+        {"right 0", {235, 86, 20, 28}},     {"left 10", {70, 120, 34, 28}},
+        {"right 35", {208, 183, 32, 28}},   {"30", {135, 248, 34, 28}},
+    };
+    for (const auto& l : lettering) {
+        const double drawn_px = ink_height_px(face, l.box, bright) * double(tessin::default_width_px) / face.width;
+        EXPECT_GE(drawn_px, 5.5) << l.text;
+    }
+}
+
+// Pointing right from its left end (0,7), from the rim of the cap painted on the face, pointed
+// at the right end.
+TEST(TessinArt, NeedleRunsFromItsCapToAPoint) {
     const IndexedImage needle = painted(needle_bitmap);
-    for (int x : {2, 40, 75}) EXPECT_TRUE(bright(needle.at(x, 7))) << x;
-    EXPECT_NE(needle.at(92, 7), transparent_black);
-    EXPECT_EQ(needle.at(92, 2), transparent_black);
+    for (int x : {10, 40, 75}) EXPECT_TRUE(bright(needle.at(x, 7))) << x;
+    EXPECT_NE(needle.at(89, 7), transparent_black);
+    EXPECT_EQ(needle.at(89, 4), transparent_black);
     EXPECT_EQ(needle.at(40, 0), transparent_black);
     EXPECT_EQ(needle.at(40, 13), transparent_black);
 }
