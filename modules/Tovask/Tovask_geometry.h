@@ -12,9 +12,9 @@ namespace tovask {
 // The gauge's `default_size`: its width on a panel whose line gives none. At 57 pixels the
 // panel is 19 pixels tall, too small for any lettering.
 inline constexpr std::uint32_t default_width_px = 57;
-// The width the lettering is sized to read at: half the bitmap, the width a panel gives the
-// annunciator where its captions are meant to be read.
-inline constexpr int lettered_width_px = 134;
+// The width the lettering is sized to read at: the width the default panel
+// (panels/default/panel.cfg) gives the annunciator.
+inline constexpr int lettered_width_px = 200;
 
 // The lamp icon's top left corner; its images are 142 x 30 and each lit disc 30 across.
 inline constexpr gauge::PixelPoint lamps_position{44, 31};
