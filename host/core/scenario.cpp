@@ -54,7 +54,8 @@ Problem number_word(const ScenarioCommand& command, std::size_t i, const char* w
     bool beyond_range = false;
     if (parse_number(command.words[i], &beyond_range)) return std::nullopt;
     if (beyond_range)
-        return "'" + command.words[i] + "' for " + what + " is beyond the range of a double (about ±1.8e308)";
+        return "'" + command.words[i] + "' for " + what +
+               " is beyond the range of a double (a magnitude above 1.8e308)";
     return "bad number '" + command.words[i] + "' for " + what;
 }
 
