@@ -47,9 +47,14 @@ inline constexpr std::uint32_t image_ignored_0x4000 = 0x4000;
 inline constexpr std::uint32_t failure_electrical = 1;         // radio altimeter, marker lamps, flap needles
 inline constexpr std::uint32_t failure_autopilot = 2;          // autopilot panel lamps
 inline constexpr std::uint32_t failure_pitot_static = 3;       // altimeter hands, variometer, 300 km/h airspeed
+inline constexpr std::uint32_t failure_adf = 5;                // direction finder's main channel disc
 inline constexpr std::uint32_t failure_pitot = 6;              // airspeed indicators, Mach meter
 inline constexpr std::uint32_t failure_altimeter = 7;          // altimeter hands
+inline constexpr std::uint32_t failure_com_radio = 9;          // radio panel's frequency drum
+inline constexpr std::uint32_t failure_adf_meter = 13;         // direction finder's tuning meter
 inline constexpr std::uint32_t failure_vertical_speed = 19;    // variometer
+inline constexpr std::uint32_t failure_avionics = 20;          // tuning meter, radio frequency drum
+inline constexpr std::uint32_t failure_adf_tuning = 21;        // direction finder's main channel disc
 
 // ---------------------------------------------------------------------------------------------
 // Host variables the modules read.

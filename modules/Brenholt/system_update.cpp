@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "compass_state.h"
+#include "direction_finder.h"
 
 namespace brenholt {
 
@@ -152,7 +153,7 @@ void GAUGE_CALL system_update(std::uint32_t, std::uint32_t service, std::uint32_
     if (service != service_pre_update) return;
 
     check_supply();
-    // The direction finder's update runs here, between the supply and the compass.
+    update_direction_finder();
     compass.latitude_rad = read_host_variable(latitude_m) * metres_to_latitude_rad;
     drift();
     choose_reference();
