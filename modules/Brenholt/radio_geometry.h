@@ -38,6 +38,9 @@ inline constexpr double printed_zero_radius = 22;
 inline constexpr double window_outer_radius = 56.5, window_inner_radius = 16.5;
 inline constexpr double window_half_height = 7.5;
 inline constexpr double grip_hub_radius = 14;   // the grip keeps inside the printed 0
+// The grip's wing as drawn (tens 0): it turns to 315 + 30 x tens, never within 45 degrees of
+// the window.
+inline constexpr double grip_wing_bearing_deg = 315;
 
 // Fine-tuning dials: a small pointer at 30 degrees a unit, 0 straight left of the pivot.
 inline constexpr PixelPoint reserve_fine_pivot{46, 189}, main_fine_pivot{231, 189};
@@ -59,6 +62,8 @@ inline constexpr PixelPoint meter_scale_corner{95, 14};
 inline constexpr PixelPoint mode_knob_pivot{231, 64};
 inline constexpr PixelPoint mode_knob_origin{23, 23};   // in its 63 x 63 image
 inline constexpr double mode_deg_per_step = 30;
+// The knob's pointer as drawn (ВЫКЛ.), degrees clockwise from up; each mode 30 further.
+inline constexpr double mode_pointer_bearing_deg = 135;
 
 // Switches and lamps: top left corners.
 inline constexpr PixelPoint loop_switch_corner{282, 21};    // 34 x 16, lever left / centre / right

@@ -24,12 +24,14 @@ Point at(gauge::PixelPoint p) { return pixel_centre(p); }
 Point minus(Point a, Point b) { return {a.x - b.x, a.y - b.y}; }
 Point plus(Point a, Point b) { return {a.x + b.x, a.y + b.y}; }
 
-// Numerals and captions legible where the box is drawn 300 wide.
+// Numerals and captions legible where the box is drawn 300 wide, with a little to spare for the
+// rows the cut to whole pixels takes off.
+constexpr double least_drawn_cap_px = 6.2;
 Font numerals(double at_least_px = 9) {
-    return numeral_font(legible_size_px(numeral_font(at_least_px), box_width, box_drawn_width));
+    return numeral_font(legible_size_px(numeral_font(at_least_px), box_width, box_drawn_width, least_drawn_cap_px));
 }
 Font captions(double at_least_px = 8) {
-    return caption_font(legible_size_px(caption_font(at_least_px), box_width, box_drawn_width));
+    return caption_font(legible_size_px(caption_font(at_least_px), box_width, box_drawn_width, least_drawn_cap_px));
 }
 
 const gauge::PixelPoint knob_pivots[] = {geo::reserve_knob_pivot, geo::main_knob_pivot};
@@ -37,6 +39,9 @@ const gauge::PixelPoint fine_pivots[] = {geo::reserve_fine_pivot, geo::main_fine
 const gauge::PixelPoint lamp_corners[] = {geo::reserve_lamp_corner, geo::main_lamp_corner};
 
 constexpr double knob_skirt_radius = 60;
+
+double mode_selector_bearing_deg(int mode) { return geo::mode_pointer_bearing_deg + geo::mode_deg_per_step * mode; }
+constexpr double mode_mark_inner = 37, mode_mark_outer = 42;
 constexpr double fine_dial_numeral_radius = 22;
 
 // The frequency window of a knob: level with its pivot, on its left.
@@ -182,12 +187,19 @@ void paint_adf_lettering(Canvas& c) {
                  digits, mark_white);
         text(cr, names[ch], {pivot.x, pivot.y + 40}, font, letter_white);
     }
-    // Mode selector.
+    // Mode selector: a mark at each position, its name beyond it.
     const Point mode = at(geo::mode_knob_pivot);
     const char* modes[] = {"ВЫКЛ.", "КОМП.", "АНТ.", "РАМ."};
+    const Point mode_labels[] = {{268, 100}, {252, 117}, {210, 117}, {193, 100}};
     for (int k = 0; k < 4; ++k) {
-        const double bearing = 135 + geo::mode_deg_per_step * k;
-        text(cr, modes[k], polar(mode, bearing, 50), font, letter_white);
+        const double bearing = mode_selector_bearing_deg(k);
+        const Point inner = polar(mode, bearing, mode_mark_inner), outer = polar(mode, bearing, mode_mark_outer);
+        cairo_move_to(cr, inner.x, inner.y);
+        cairo_line_to(cr, outer.x, outer.y);
+        cairo_set_line_width(cr, 1.6);
+        set_source(cr, mark_white);
+        cairo_stroke(cr);
+        text(cr, modes[k], mode_labels[k], font, letter_white);
     }
     // Loop switch.
     const Point loop = plus(at(geo::loop_switch_corner), {16.5, 7.5});
@@ -215,30 +227,31 @@ void paint_adf_fine_pointer(Canvas& c) {
 void paint_adf_grip(Canvas& c) {
     cairo_t* cr = c.cr();
     const Point pivot = at(geo::grip_origin);
-    const Point wing = polar(pivot, 315, 24);
+    const Point wing = polar(pivot, geo::grip_wing_bearing_deg, 24);
     cairo_move_to(cr, pivot.x, pivot.y);
     cairo_line_to(cr, wing.x, wing.y);
     cairo_set_line_width(cr, 10);
     cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
     set_source(cr, darker(case_black, 0.2));
     cairo_stroke(cr);
-    knob(cr, pivot, geo::grip_hub_radius, case_black, 16, 315);
+    knob(cr, pivot, geo::grip_hub_radius, case_black, 16, geo::grip_wing_bearing_deg);
 }
 
 // 13712: the mode selector, a pointer knob whose long end points at the mode.
 void paint_adf_mode_knob(Canvas& c) {
     cairo_t* cr = c.cr();
     const Point pivot = at(geo::mode_knob_origin);
-    const Point tip = polar(pivot, 135, 36);
+    const Point tip = polar(pivot, geo::mode_pointer_bearing_deg, 36);
     cairo_new_path(cr);
-    cairo_move_to(cr, polar(pivot, 45, 11).x, polar(pivot, 45, 11).y);
+    cairo_move_to(cr, polar(pivot, geo::mode_pointer_bearing_deg - 90, 11).x, polar(pivot, geo::mode_pointer_bearing_deg - 90, 11).y);
     cairo_line_to(cr, tip.x, tip.y);
-    cairo_line_to(cr, polar(pivot, 225, 11).x, polar(pivot, 225, 11).y);
+    cairo_line_to(cr, polar(pivot, geo::mode_pointer_bearing_deg + 90, 11).x, polar(pivot, geo::mode_pointer_bearing_deg + 90, 11).y);
     cairo_close_path(cr);
     set_source(cr, case_black);
     cairo_fill(cr);
     knob(cr, pivot, 16, case_black, 20);
-    const Point line_from = polar(pivot, 135, 8), line_to = polar(pivot, 135, 33);
+    const Point line_from = polar(pivot, geo::mode_pointer_bearing_deg, 8),
+                line_to = polar(pivot, geo::mode_pointer_bearing_deg, 33);
     cairo_move_to(cr, line_from.x, line_from.y);
     cairo_line_to(cr, line_to.x, line_to.y);
     cairo_set_line_width(cr, 2);
@@ -284,10 +297,10 @@ void paint_adf_key_plate(Canvas& c) { plate(c.cr(), {0, 0, 68, 30}, 4, box_grey,
 // 9877: its lettering: Б (reserve) left of the lever, Д (main) right, АРК under it.
 void paint_adf_key_overlay(Canvas& c) {
     cairo_t* cr = c.cr();
-    const Font font = caption_font(legible_size_px(caption_font(7), 68, geo::key_default_size));
+    const Font font = caption_font(legible_size_px(caption_font(7), 68, geo::key_default_size, least_drawn_cap_px));
     text(cr, "Б", {8.5, 15}, font, letter_white);
     text(cr, "Д", {59.5, 15}, font, letter_white);
-    text(cr, "АРК", {34, 26.5}, caption_font(legible_size_px(caption_font(5), 68, geo::key_default_size)),
+    text(cr, "АРК", {34, 26.5}, caption_font(legible_size_px(caption_font(5), 68, geo::key_default_size, least_drawn_cap_px)),
          letter_white);
 }
 
