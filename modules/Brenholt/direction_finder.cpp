@@ -274,6 +274,9 @@ constexpr FailureRecord main_hundreds_failures[] = {
 constexpr FailureRecord meter_failures[] = {
     {failure_avionics, failure_action_freeze, 0}, {failure_adf_meter, failure_action_freeze, 0}, {0, 0, 0}};
 
+// The far end of an image's axis from its pivot: where a needle drawn pointing right ends.
+constexpr PixelPoint right_end(int image_width, PixelPoint origin) { return {image_width - 1, origin.y}; }
+
 // A needle without a table: its input is its angle. `tip` lies on its image's axis.
 constexpr Needle turning(std::uint32_t resource_id, PixelPoint pivot, PixelPoint origin, PixelPoint tip,
                          std::uint32_t flags, ElementCallback callback, DrawElement* const* children,
@@ -323,19 +326,20 @@ constinit Icon loop_switch = icon(adf, bitmap_horizontal_toggle_left, radio::loo
 DrawElement* const mode_knob_children[] = {&loop_switch.header, nullptr};
 
 constinit Needle mode_knob = turning(bitmap_adf_mode_knob, radio::mode_knob_pivot, radio::mode_knob_origin,
-                                     {0, 0}, knob_flags, mode_knob_cb, mode_knob_children);
+                                     right_end(bitmap_adf_mode_knob_width, radio::mode_knob_origin), knob_flags, mode_knob_cb, mode_knob_children);
 DrawElement* const main_grip_children[] = {&mode_knob.header, nullptr};
-constinit Needle main_grip = turning(bitmap_adf_grip, radio::main_knob_pivot, radio::grip_origin, {0, 0},
-                                     knob_flags, main_tens_cb, main_grip_children);
+constinit Needle main_grip = turning(bitmap_adf_grip, radio::main_knob_pivot, radio::grip_origin,
+                                     right_end(bitmap_adf_grip_width, radio::grip_origin), knob_flags, main_tens_cb, main_grip_children);
 DrawElement* const reserve_grip_children[] = {&main_grip.header, nullptr};
-constinit Needle reserve_grip = turning(bitmap_adf_grip, radio::reserve_knob_pivot, radio::grip_origin, {0, 0},
-                                        knob_flags, reserve_tens_cb, reserve_grip_children);
+constinit Needle reserve_grip = turning(bitmap_adf_grip, radio::reserve_knob_pivot, radio::grip_origin,
+                                        right_end(bitmap_adf_grip_width, radio::grip_origin), knob_flags,
+                                        reserve_tens_cb, reserve_grip_children);
 DrawElement* const main_fine_children[] = {&reserve_grip.header, nullptr};
 constinit Needle main_fine = turning(bitmap_adf_fine_pointer, radio::main_fine_pivot, radio::fine_pointer_origin,
-                                     {0, 2}, moving_flags, main_units_cb, main_fine_children);
+                                     radio::fine_pointer_tip, moving_flags, main_units_cb, main_fine_children);
 DrawElement* const reserve_fine_children[] = {&main_fine.header, nullptr};
 constinit Needle reserve_fine = turning(bitmap_adf_fine_pointer, radio::reserve_fine_pivot,
-                                        radio::fine_pointer_origin, {0, 2}, moving_flags, reserve_units_cb,
+                                        radio::fine_pointer_origin, radio::fine_pointer_tip, moving_flags, reserve_units_cb,
                                         reserve_fine_children);
 DrawElement* const lettering_children[] = {&reserve_fine.header, nullptr};
 constinit Icon lettering =
@@ -344,23 +348,26 @@ DrawElement* const front_children[] = {&lettering.header, nullptr};
 constinit Icon front = icon(adf, bitmap_adf_front, {0, 0}, plain_flags, 1, nullptr, front_children);
 DrawElement* const meter_children[] = {&front.header, nullptr};
 
-constinit Needle meter = turning(bitmap_adf_meter_needle, radio::meter_pivot, radio::meter_needle_origin, {33, 5},
+constinit Needle meter = turning(bitmap_adf_meter_needle, radio::meter_pivot, radio::meter_needle_origin,
+                                 right_end(bitmap_adf_meter_needle_width, radio::meter_needle_origin),
                                  moving_flags, meter_cb, meter_children, meter_failures,
                                  radio::meter_max_step_deg);
 DrawElement* const main_tens_children[] = {&meter.header, nullptr};
 constinit Needle main_tens = turning(bitmap_adf_tens_disc, radio::main_knob_pivot, radio::tens_disc_origin,
-                                     {79, 41}, moving_flags, main_tens_cb, main_tens_children);
+                                     right_end(bitmap_adf_tens_disc_width, radio::tens_disc_origin), moving_flags, main_tens_cb, main_tens_children);
 DrawElement* const main_hundreds_children[] = {&main_tens.header, nullptr};
 constinit Needle main_hundreds =
-    turning(bitmap_adf_hundreds_disc, radio::main_knob_pivot, radio::hundreds_disc_origin, {111, 56}, moving_flags,
+    turning(bitmap_adf_hundreds_disc, radio::main_knob_pivot, radio::hundreds_disc_origin,
+            right_end(bitmap_adf_hundreds_disc_width, radio::hundreds_disc_origin), moving_flags,
             main_hundreds_cb, main_hundreds_children, main_hundreds_failures);
 DrawElement* const reserve_tens_children[] = {&main_hundreds.header, nullptr};
 constinit Needle reserve_tens = turning(bitmap_adf_tens_disc, radio::reserve_knob_pivot, radio::tens_disc_origin,
-                                        {79, 41}, moving_flags, reserve_tens_cb, reserve_tens_children);
+                                        right_end(bitmap_adf_tens_disc_width, radio::tens_disc_origin), moving_flags,
+                                        reserve_tens_cb, reserve_tens_children);
 DrawElement* const reserve_hundreds_children[] = {&reserve_tens.header, nullptr};
 constinit Needle reserve_hundreds =
-    turning(bitmap_adf_hundreds_disc, radio::reserve_knob_pivot, radio::hundreds_disc_origin, {111, 56},
-            moving_flags, reserve_hundreds_cb, reserve_hundreds_children);
+    turning(bitmap_adf_hundreds_disc, radio::reserve_knob_pivot, radio::hundreds_disc_origin,
+            right_end(bitmap_adf_hundreds_disc_width, radio::hundreds_disc_origin), moving_flags, reserve_hundreds_cb, reserve_hundreds_children);
 DrawElement* const meter_scale_children[] = {&reserve_hundreds.header, nullptr};
 constinit Icon meter_scale = icon(adf, bitmap_adf_meter_scale, radio::meter_scale_corner, overlay_flags, 1,
                                   nullptr, meter_scale_children);

@@ -44,7 +44,8 @@ inline constexpr double grip_wing_bearing_deg = 315;
 
 // Fine-tuning dials: a small pointer at 30 degrees a unit, 0 straight left of the pivot.
 inline constexpr PixelPoint reserve_fine_pivot{46, 189}, main_fine_pivot{231, 189};
-inline constexpr PixelPoint fine_pointer_origin{16, 2};   // in its 9 x 4 image, left of which it points
+inline constexpr PixelPoint fine_pointer_origin{16, 2};   // right of its 9 x 4 image: it points left
+inline constexpr PixelPoint fine_pointer_tip{0, 2};
 inline constexpr double units_deg_per_step = 30;
 inline constexpr double fine_pointer_inner = 7, fine_pointer_outer = 16;   // from the dial's pivot
 
