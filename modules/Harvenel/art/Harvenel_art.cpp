@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "Harvenel_resources.h"
 #include "modules/Harvenel/Harvenel_geometry.h"
 #include "paint/paint.h"
 #include "tools/artgen/art.h"
@@ -18,7 +19,7 @@ using namespace paint;
 
 namespace {
 
-constexpr double bitmap_px = 300;
+constexpr double bitmap_px = case_bitmap_width;
 
 const ArcScale hand_dial(dial_pivot, hand_scale);
 const Point pivot = hand_dial.pivot();
@@ -33,7 +34,6 @@ constexpr double long_hand_length = 120;     // pivot to tip, as the hand's imag
 constexpr double short_hand_length = 80;
 
 constexpr Colour disc_grey{46, 46, 48};
-constexpr Colour index_white{236, 226, 196};
 constexpr Colour counterweight{58, 58, 60};
 
 Font numerals() { return numeral_font(legible_size_px(numeral_font(20), bitmap_px, default_width_px, 5.6)); }
@@ -47,8 +47,7 @@ Rect covered(gauge::PixelBox box) {
 
 void paint_dial(Canvas& c, std::string_view left_caption, std::string_view right_caption) {
     cairo_t* cr = c.cr();
-    disc(cr, pivot, face_radius, dial_black);
-    recess_shadow(cr, pivot, face_radius, 4, 0.6);
+    dial_disc(cr, pivot, face_radius);
 
     // Marks every 20 units, longer every 50, longest with a digit every 100.
     arc_marks_every(cr, hand_dial, 0, 980, 20, {.outer_radius = mark_outer_radius, .length = 6, .width = 2});
@@ -89,18 +88,15 @@ void paint_dial(Canvas& c, std::string_view left_caption, std::string_view right
 // opening with the type label that the dial covers, and the fluted pressure knob below.
 void paint_case(Canvas& c) {
     cairo_t* cr = c.cr();
-    plate(cr, {0, 0, bitmap_px, bitmap_px}, 16, case_black, 2);
-    for (const Point at : {Point{17, 17}, Point{283, 17}, Point{17, 283}, Point{283, 283}})
-        screw(cr, at, 8, 30);
+    dial_face(cr, {.centre = pivot, .outer_radius = bezel_outer_radius, .opening_radius = face_radius,
+                   .flange = Rect{0, 0, bitmap_px, bitmap_px}});
+    text(cr, "ВД-10", pivot, captions(), letter_white);
     // The knob's shaft comes out of the flange's lower edge.
     const Point knob_at = pixel_centre(knob_centre);
-    cairo_rectangle(cr, knob_at.x - 12, 290, 24, 10);
+    cairo_rectangle(cr, knob_at.x - 12, bitmap_px - 12, 24, 12);
     set_source(cr, darker(steel, 0.4));
     cairo_fill(cr);
     knob(cr, {knob_at.x, knob_at.y + 4}, 34, case_black, 28);
-    bezel(cr, pivot, bezel_outer_radius, face_radius - 2, {70, 70, 72});
-    disc(cr, pivot, face_radius - 2, dial_black);
-    text(cr, "ВД-10", pivot, captions(), letter_white);
 }
 
 // 8192: the pressure disc, millimetres of mercury, pivot (128,128). A value's mark lies where
@@ -124,7 +120,7 @@ void paint_pressure_disc(Canvas& c) {
         const Point to = polar(centre, bearing_of(mmhg), inner + length);
         cairo_move_to(cr, from.x, from.y);
         cairo_line_to(cr, to.x, to.y);
-        cairo_set_line_width(cr, mmhg % 5 == 0 ? 1.8 : 1.2);
+        cairo_set_line_width(cr, mmhg % 5 == 0 ? 2 : 1.5);
         set_source(cr, mark_white);
         cairo_stroke(cr);
     }
@@ -158,10 +154,10 @@ void paint_outer_index(Canvas& c) {
     cairo_line_to(cr, far_end, p.y + 6.5);
     cairo_line_to(cr, far_end - outer_index_length, p.y);
     cairo_close_path(cr);
-    set_source(cr, ink_black);
+    set_source(cr, dial_black);
     cairo_set_line_width(cr, 1.4);
     cairo_stroke_preserve(cr);
-    set_source(cr, index_white);
+    set_source(cr, mark_white);
     cairo_fill(cr);
 }
 
@@ -173,10 +169,10 @@ void paint_inner_index(Canvas& c) {
     cairo_line_to(cr, p.x + 63, p.y + 8);
     cairo_line_to(cr, c.width() - 0.5, p.y);
     cairo_close_path(cr);
-    set_source(cr, ink_black);
+    set_source(cr, dial_black);
     cairo_set_line_width(cr, 1.4);
     cairo_stroke_preserve(cr);
-    set_source(cr, index_white);
+    set_source(cr, mark_white);
     cairo_fill(cr);
 }
 
@@ -185,19 +181,17 @@ void paint_inner_index(Canvas& c) {
 void paint_long_hand(Canvas& c) {
     cairo_t* cr = c.cr();
     const Point p = pixel_centre(hand_image_pivot);
-    bar_needle(cr, {p.x - 48, p.y}, {.start = 0, .bar_end = 40, .bar_width = 16, .length = 48, .tip_width = 6,
-                                     .colour = counterweight, .edge = ink_black});
-    needle(cr, p, {.length = long_hand_length, .base_width = 7, .tip_width = 2, .taper_from = 20,
-                   .colour = mark_white, .edge = ink_black});
-    hub(cr, p, 11, {60, 60, 62}, HubShading::symmetric);
+    bar_needle(cr, {p.x - 46, p.y}, {.start = 0, .bar_end = 34, .bar_width = 15, .length = 46, .tip_width = 7,
+                                     .colour = counterweight, .edge = dial_black});
+    pointer(cr, p, {.length = long_hand_length, .width = 6.5});
+    hub_cap(cr, p, 11);
 }
 
 // 28672: the short hand, broad and short.
 void paint_short_hand(Canvas& c) {
     cairo_t* cr = c.cr();
     const Point p = pixel_centre(hand_image_pivot);
-    needle(cr, p, {.length = short_hand_length, .base_width = 14, .tip_width = 3, .taper_from = 45,
-                   .tail_length = 22, .tail_width = 10, .colour = mark_white, .edge = ink_black});
+    pointer(cr, p, {.length = short_hand_length, .width = 15, .tail_length = 20, .tail_width = 10});
 }
 
 }  // namespace harvenel::art

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "Linmore_resources.h"
 #include "modules/Linmore/Linmore_geometry.h"
 #include "paint/paint.h"
 #include "tools/artgen/art.h"
@@ -16,7 +17,7 @@ using namespace paint;
 
 namespace {
 
-constexpr double bitmap_px = 150;
+constexpr double bitmap_px = case_bitmap_width;
 
 const ArcScale scale(needle_pivot, airspeed_scale_kmh);
 const Point pivot = scale.pivot();
@@ -43,8 +44,7 @@ struct DialSpec {
 void paint_dial(Canvas& c, const DialSpec& spec) {
     cairo_t* cr = c.cr();
     const double per_unit = table_per_dial_unit[spec.dial];
-    disc(cr, pivot, face_radius, dial_black);
-    recess_shadow(cr, pivot, face_radius, 3, 0.6);
+    dial_disc(cr, pivot, face_radius);
 
     std::vector<double> fine, labelled;
     for (double v = 0; v <= spec.fine_until + 1e-9; v += spec.fine_step) fine.push_back(v * per_unit);
@@ -70,12 +70,8 @@ void paint_dial(Canvas& c, const DialSpec& spec) {
 
 // 4096: the case. A black flange with a screw in each corner, the bezel and a dark face.
 void paint_case(Canvas& c) {
-    cairo_t* cr = c.cr();
-    plate(cr, {0, 0, bitmap_px, bitmap_px}, 9, case_black, 1.5);
-    for (const Point at : {Point{9.5, 9.5}, Point{140.5, 9.5}, Point{9.5, 140.5}, Point{140.5, 140.5}})
-        screw(cr, at, 4.2, 30);
-    bezel(cr, pivot, bezel_outer_radius, face_radius, {64, 64, 68});
-    disc(cr, pivot, face_radius, dial_black);
+    dial_face(c.cr(), {.centre = pivot, .outer_radius = bezel_outer_radius, .opening_radius = face_radius,
+                       .flange = Rect{0, 0, bitmap_px, bitmap_px}});
 }
 
 // 4352: km/h in tens, 5 to 80; a dot at the top for 0.
@@ -105,14 +101,16 @@ void paint_mph_dial(Canvas& c) {
 void paint_needle(Canvas& c) {
     cairo_t* cr = c.cr();
     const Point p = pixel_centre(needle_image_pivot);
-    const Point ring{p.x - 12, p.y};
-    cairo_set_line_width(cr, 2.2);
+    const Point ring{p.x - 13, p.y};
+    circle_path(cr, ring, 3.3);
+    cairo_set_line_width(cr, 3.2);
+    set_source(cr, dial_black);
+    cairo_stroke_preserve(cr);
+    cairo_set_line_width(cr, 2);
     set_source(cr, mark_white);
-    circle_path(cr, ring, 3.2);
     cairo_stroke(cr);
-    needle(cr, p, {.length = needle_length, .base_width = 4, .tip_width = 1.4, .taper_from = 14,
-                   .tail_length = 9, .tail_width = 2.2, .colour = mark_white, .edge = ink_black});
-    hub(cr, p, 4, {60, 60, 62}, HubShading::symmetric);
+    pointer(cr, p, {.length = needle_length, .width = 4, .tail_length = 10, .tail_width = 2.4});
+    hub_cap(cr, p, 3.5);
 }
 
 }  // namespace linmore::art
