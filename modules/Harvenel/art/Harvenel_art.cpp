@@ -45,6 +45,20 @@ Rect covered(gauge::PixelBox box) {
     return {double(box.x), double(box.y), double(box.width), double(box.height)};
 }
 
+// An index on the axis y = `axis_y` of its image: a white triangle with its base across the
+// axis at x = `base_x`, `half_base` either side, and its point at x = `point_x`.
+void index_triangle(cairo_t* cr, double base_x, double point_x, double axis_y, double half_base) {
+    cairo_move_to(cr, base_x, axis_y - half_base);
+    cairo_line_to(cr, base_x, axis_y + half_base);
+    cairo_line_to(cr, point_x, axis_y);
+    cairo_close_path(cr);
+    set_source(cr, dial_black);
+    cairo_set_line_width(cr, 1.4);
+    cairo_stroke_preserve(cr);
+    set_source(cr, mark_white);
+    cairo_fill(cr);
+}
+
 void paint_dial(Canvas& c, std::string_view left_caption, std::string_view right_caption) {
     cairo_t* cr = c.cr();
     dial_disc(cr, pivot, face_radius);
@@ -147,33 +161,15 @@ void paint_feet_dial(Canvas& c) { paint_dial(c, "ALT", "FEET"); }
 
 // 16384: the outer index, a triangle at the far end over the marks, pointing back at the pivot.
 void paint_outer_index(Canvas& c) {
-    cairo_t* cr = c.cr();
     const Point p = pixel_centre(outer_index_image_pivot);
     const double far_end = c.width() - 0.5;
-    cairo_move_to(cr, far_end, p.y - 6.5);
-    cairo_line_to(cr, far_end, p.y + 6.5);
-    cairo_line_to(cr, far_end - outer_index_length, p.y);
-    cairo_close_path(cr);
-    set_source(cr, dial_black);
-    cairo_set_line_width(cr, 1.4);
-    cairo_stroke_preserve(cr);
-    set_source(cr, mark_white);
-    cairo_fill(cr);
+    index_triangle(c.cr(), far_end, far_end - outer_index_length, p.y, 6.5);
 }
 
 // 20480: the inner index, a triangle 63 to 84 pixels from the pivot pointing outwards.
 void paint_inner_index(Canvas& c) {
-    cairo_t* cr = c.cr();
     const Point p = pixel_centre(inner_index_image_pivot);
-    cairo_move_to(cr, p.x + 63, p.y - 8);
-    cairo_line_to(cr, p.x + 63, p.y + 8);
-    cairo_line_to(cr, c.width() - 0.5, p.y);
-    cairo_close_path(cr);
-    set_source(cr, dial_black);
-    cairo_set_line_width(cr, 1.4);
-    cairo_stroke_preserve(cr);
-    set_source(cr, mark_white);
-    cairo_fill(cr);
+    index_triangle(c.cr(), p.x + 63, c.width() - 0.5, p.y, 8);
 }
 
 // 24576: the long hand, a slender white pointer reaching the marks, with a broad dark
