@@ -1,6 +1,8 @@
 // The barometric altimeter through the host: the pressure disc and the two indexes from the
 // setting in inches of mercury, the two hands from the altitude in the host's and the gauge's
 // unit, the click that changes the unit, the knob's key events and the failures.
+#include <cmath>
+
 #include "framework/vocabulary.h"
 #include "gauge_checks.h"
 #include "host_fixture.h"
@@ -89,6 +91,10 @@ const AltitudeCase altitude_cases[] = {
     {"far_below_long_hand_stops_at_minus_750", -1900, false, false, -1900, 291.6, -750, 90},
     {"short_hand_stops_at_minus_2500", -3100, false, false, -3100, 270, -100, 324},
     {"ground", 0, false, false, 0, 0, 0, 0},
+    // A host variable may hold anything: no number reads as the ground, and an altitude beyond
+    // the integer's range stops at its limit (2147483647, long hand 647).
+    {"not_a_number_reads_the_ground", std::nan(""), false, false, 0, 0, 0, 0},
+    {"beyond_the_integer_range_saturates", 1e12, false, true, 2147483647, 0, 647, 232.92},
 };
 
 class AltitudeTest : public AltimeterTest, public ::testing::WithParamInterface<AltitudeCase> {};
