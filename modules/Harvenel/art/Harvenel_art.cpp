@@ -26,11 +26,11 @@ const Point pivot = hand_dial.pivot();
 
 constexpr double bezel_outer_radius = 149;
 constexpr double face_radius = 141;          // the dial; the case's bezel shows beyond it
-constexpr double mark_outer_radius = 139;
-constexpr double major_mark_length = 12;
-constexpr double digit_outer_radius = 125;   // inside the marks, clear of the window
+constexpr double mark_outer_radius = 137;
+constexpr double major_mark_length = 14;   // in to where the long hand's tip reaches
+constexpr double digit_outer_radius = 122;   // inside the marks; the 5 clear of the window
 constexpr double outer_index_length = 9;     // the triangle, in from the image's far end
-constexpr double long_hand_length = 120;     // pivot to tip, as the hand's image holds it
+constexpr double long_hand_length = 123;     // pivot to tip: the image's far end
 constexpr double short_hand_length = 80;
 
 constexpr Colour disc_grey{46, 46, 48};
@@ -64,8 +64,8 @@ void paint_dial(Canvas& c, std::string_view left_caption, std::string_view right
     dial_disc(cr, pivot, face_radius);
 
     // Marks every 20 units, longer every 50, longest with a digit every 100.
-    arc_marks_every(cr, hand_dial, 0, 980, 20, {.outer_radius = mark_outer_radius, .length = 6, .width = 2});
-    arc_marks_every(cr, hand_dial, 50, 950, 100, {.outer_radius = mark_outer_radius, .length = 8.5, .width = 2.6});
+    arc_marks_every(cr, hand_dial, 0, 980, 20, {.outer_radius = mark_outer_radius, .length = 10, .width = 2});
+    arc_marks_every(cr, hand_dial, 50, 950, 100, {.outer_radius = mark_outer_radius, .length = 12, .width = 2.6});
     arc_marks_every(cr, hand_dial, 0, 900, 100,
                     {.outer_radius = mark_outer_radius, .length = major_mark_length, .width = 3.6});
     std::vector<Numeral> digits;
@@ -177,8 +177,15 @@ void paint_inner_index(Canvas& c) {
 void paint_long_hand(Canvas& c) {
     cairo_t* cr = c.cr();
     const Point p = pixel_centre(hand_image_pivot);
-    bar_needle(cr, {p.x - 46, p.y}, {.start = 0, .bar_end = 34, .bar_width = 15, .length = 46, .tip_width = 7,
-                                     .colour = counterweight, .edge = dial_black});
+    // The counterweight: a rounded dark block behind the pivot, on a short neck.
+    rounded_rect_path(cr, {p.x - 46, p.y - 7.5, 34, 15}, 5);
+    set_source(cr, dial_black);
+    cairo_set_line_width(cr, 1.4);
+    cairo_stroke_preserve(cr);
+    set_source(cr, counterweight);
+    cairo_fill(cr);
+    cairo_rectangle(cr, p.x - 13, p.y - 3, 13, 6);
+    cairo_fill(cr);
     pointer(cr, p, {.length = long_hand_length, .width = 6.5});
     hub_cap(cr, p, 11);
 }
