@@ -32,9 +32,14 @@ void fill(cairo_t* cr, Rect r, Colour colour) {
     cairo_fill(cr);
 }
 
-// The captions are sized for the panel drawn at its bitmap's width: at the default width of
-// 50 pixels no lettering on a 65-pixel-high panel can stay legible.
-Font caption(double size_px) { return caption_font(size_px); }
+// Lettering sized to read where the panel is drawn at its lettered width (its bitmap's own): at
+// the default width of 50 pixels no lettering on a 65-pixel-high panel can stay legible.
+Font caption(double size_px) {
+    return caption_font(legible_size_px(caption_font(size_px), face_bitmap_width, lettered_width_px));
+}
+Font numerals(double size_px) {
+    return numeral_font(legible_size_px(numeral_font(size_px), face_bitmap_width, lettered_width_px));
+}
 
 // A caption centred on its capitals' height (its first letter is one), so that one with a
 // descender (Hdg) stands level with the others.
@@ -107,7 +112,7 @@ void paint_face(artgen::Canvas& c) {
         set_source(cr, frame_grey);
         cairo_fill(cr);
         lens(cr, lamp.span, lamp.colour, false, darker(lamp.colour, 0.4));
-        text(cr, lamp.label, {r.x + r.width + 8, r.centre().y}, numeral_font(11), letter_white);
+        text(cr, lamp.label, {r.x + r.width + 8, r.centre().y}, numerals(11), letter_white);
     }
 
     // The windows: grey frames, near-black inside, headed by their captions.

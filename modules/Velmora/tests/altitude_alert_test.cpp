@@ -163,6 +163,22 @@ TEST_F(AlertTest, ClickDownAtZeroStaysAtZeroAndStillSends) {
     EXPECT_EQ(lamp_at(1101, -500), dark);
 }
 
+// A pre-select at the end of the 32-bit range steps on with 32-bit wrapping, never beyond it;
+// the window shows the largest value it holds.
+TEST_F(AlertTest, PreselectAtTheEndOfTheRange) {
+    set(host_var_autopilot_altitude_preselect_ft, 3e9);
+    set(host_var_vertical_speed_mps_x256, -500);
+    update();
+    EXPECT_EQ(click(preselect_up, 1), "event 65892 0\nevent 65892 0\n");
+    update();
+    EXPECT_EQ(text(preselect_text), "99999");
+    set(host_var_autopilot_altitude_preselect_ft, -3e9);
+    update();
+    EXPECT_EQ(click(preselect_down), "event 65893 0\n");
+    update();
+    EXPECT_EQ(text(preselect_text), "-9999");
+}
+
 // Before any click the lower limits are -1000, -500 and -200: climbing stays dark; descending
 // uses the bands of a pre-select of 0 with the inner bound from the host's pre-select.
 TEST_F(AlertTest, BeforeAnyClick) {
