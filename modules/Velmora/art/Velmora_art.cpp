@@ -18,7 +18,6 @@ constexpr Colour frame_grey{128, 130, 132};
 constexpr Colour window_black{8, 8, 9};
 constexpr Colour button_dark_red{110, 18, 16};
 constexpr Colour button_lit_red{255, 48, 36};
-constexpr Colour lamp_dark_red{90, 14, 12}, lamp_dark_orange{105, 55, 8}, lamp_dark_green{14, 70, 24};
 constexpr Colour lamp_lit_red{255, 40, 30}, lamp_lit_orange{255, 150, 20}, lamp_lit_green{50, 235, 80};
 
 Rect rect_of(PixelSpan s) {
@@ -103,15 +102,13 @@ void paint_face(artgen::Canvas& c) {
         Colour colour;
         const char* label;
     };
-    const FaceLamp lamps[] = {{red_lamp_on_face, lamp_dark_red, "2"},
-                              {orange_lamp_on_face, lamp_dark_orange, "5"},
-                              {green_lamp_on_face, lamp_dark_green, "10"}};
+    const FaceLamp lamps[] = {{red_lamp_on_face, lamp_red, "2"},
+                              {orange_lamp_on_face, lamp_amber, "5"},
+                              {green_lamp_on_face, lamp_green, "10"}};
     for (const FaceLamp& lamp : lamps) {
+        // The library's lamp: its lens (0.74 of the ring) fills the lamp's 9 pixels.
         const Rect r = rect_of(lamp.span);
-        circle_path(cr, r.centre(), r.width / 2 + 1.6);
-        set_source(cr, frame_grey);
-        cairo_fill(cr);
-        lens(cr, lamp.span, lamp.colour, false, darker(lamp.colour, 0.4));
+        paint::lamp(cr, r.centre(), r.width / 2 / 0.74, lamp.colour, false);
         text(cr, lamp.label, {r.x + r.width + 8, r.centre().y}, numerals(11), letter_white);
     }
 
