@@ -18,8 +18,13 @@ TEST(NumberFormat, SixDecimalsWithoutTrailingZeros) {
         {std::numeric_limits<double>::quiet_NaN(), "nan"},
         {std::numeric_limits<double>::infinity(), "inf"},
         {-std::numeric_limits<double>::infinity(), "-inf"},
+        {0x1p200, "1606938044258990275541962092341162602522202993782792835301376"},
     };
     for (const auto& [value, text] : cases) EXPECT_EQ(host::format_number(value), text) << value;
+    // The largest doubles print whole, not cut short.
+    const std::string largest = host::format_number(-std::numeric_limits<double>::max());
+    EXPECT_EQ(largest.size(), 310u);
+    EXPECT_EQ(largest.substr(0, 6), "-17976");
 }
 
 TEST(NumberFormat, ParsesDecimalHexAndSpecials) {

@@ -12,7 +12,8 @@ namespace host {
 std::string format_number(double value) {
     if (std::isnan(value)) return "nan";
     if (std::isinf(value)) return value > 0 ? "inf" : "-inf";
-    char text[64];
+    // Room for every finite double in "%.6f": up to 309 integer digits, sign, point, 6 decimals.
+    char text[330];
     std::snprintf(text, sizeof text, "%.6f", value);
     std::string out = text;
     while (!out.empty() && out.back() == '0') out.pop_back();
