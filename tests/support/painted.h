@@ -3,7 +3,9 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 
+#include "tools/artgen/art.h"
 #include "tools/artgen/manifest.h"
 
 inline artgen::IndexedImage painted(std::uint32_t id) {
@@ -17,8 +19,7 @@ struct PaintedBox {
 };
 
 // How tall the ink stands inside `box` of a painted bitmap, first row to last, where ink is
-// every pixel `is_ink` accepts; 0 where there is none. With the width a panel draws the bitmap
-// at, this is how tall a caption or numeral reads there.
+// every pixel `is_ink` accepts; 0 where there is none.
 template <class IsInk>
 int ink_height_px(const artgen::IndexedImage& image, PaintedBox box, IsInk is_ink) {
     int top = -1, bottom = -1;
@@ -29,4 +30,40 @@ int ink_height_px(const artgen::IndexedImage& image, PaintedBox box, IsInk is_in
                 bottom = y;
             }
     return top < 0 ? 0 : bottom - top + 1;
+}
+
+// A caption or numeral of a painted bitmap: the box that holds it alone.
+struct Lettering {
+    const char* text = "";
+    PaintedBox box;
+};
+
+struct LetteringHeight {
+    const char* text = "";
+    double drawn_px = 0;   // how tall its ink stands where the bitmap is drawn that wide
+};
+
+// The lowest of `lettering` where the bitmap is drawn `drawn_width_px` wide.
+template <class IsInk>
+LetteringHeight lowest_lettering(const artgen::IndexedImage& image, std::span<const Lettering> lettering,
+                                 double drawn_width_px, IsInk is_ink) {
+    LetteringHeight lowest{"", 1e9};
+    for (const Lettering& l : lettering) {
+        const double drawn_px = ink_height_px(image, l.box, is_ink) * drawn_width_px / image.width;
+        if (drawn_px < lowest.drawn_px) lowest = {l.text, drawn_px};
+    }
+    return lowest;
+}
+
+// The first radius, from `from` out to `to`, at which ink lies under a needle resting at
+// `bearing_deg` from `pivot`, `half_width_px` either side of its axis; -1 where none does.
+template <class IsInk>
+double ink_under_needle(const artgen::IndexedImage& image, artgen::Point pivot, double bearing_deg, double from,
+                        double to, double half_width_px, IsInk is_ink) {
+    for (double r = from; r < to; r += 0.5)
+        for (double side = -half_width_px; side <= half_width_px; side += 0.5) {
+            const artgen::Point p = artgen::polar(artgen::polar(pivot, bearing_deg, r), bearing_deg + 90, side);
+            if (is_ink(image.at(int(p.x), int(p.y)))) return r;
+        }
+    return -1;
 }

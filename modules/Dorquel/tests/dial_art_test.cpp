@@ -46,17 +46,12 @@ TEST(DorquelArt, RoundDialLeavesOnlyTheCornersUndrawn) {
 // the boxes hold one each, as painted.
 TEST(DorquelArt, LetteringReadsAtTheDefaultWidth) {
     const IndexedImage face = painted(face_bitmap);
-    const struct {
-        const char* text;
-        PaintedBox box;
-    } lettering[] = {
+    const Lettering lettering[] = {
         {"0", {125, 38, 18, 22}},     {"0.1", {187, 61, 34, 23}}, {"0.3", {223, 169, 34, 23}},
         {"0.5", {133, 243, 34, 23}},  {"0.8", {39, 112, 34, 23}}, {"M", {133, 184, 30, 28}},
     };
-    for (const auto& l : lettering) {
-        const double drawn_px = ink_height_px(face, l.box, bright) * double(dorquel::default_width_px) / face.width;
-        EXPECT_GE(drawn_px, 5.5) << l.text;
-    }
+    const LetteringHeight lowest = lowest_lettering(face, lettering, dorquel::default_width_px, bright);
+    EXPECT_GE(lowest.drawn_px, 5.5) << lowest.text;
 }
 
 // At rest the needle points straight up at 0 and hides no lettering from its cap out to the
@@ -64,11 +59,7 @@ TEST(DorquelArt, LetteringReadsAtTheDefaultWidth) {
 TEST(DorquelArt, NeedleAtRestHidesNothing) {
     const IndexedImage face = painted(face_bitmap);
     const double rest = bearing_deg(pivot, pixel_centre(dorquel::mach_scale[0].x, dorquel::mach_scale[0].y));
-    for (double r = 12; r < 116; r += 0.5)
-        for (double side = -5; side <= 5; side += 0.5) {
-            const Point p = polar(polar(pivot, rest, r), rest + 90, side);
-            ASSERT_FALSE(bright(face.at(int(p.x), int(p.y)))) << "the needle at rest covers ink at radius " << r;
-        }
+    EXPECT_EQ(ink_under_needle(face, pivot, rest, 12, 116, 5, bright), -1);
 }
 
 // Pointing right from its pivot (1,5), from the rim of the cap painted on the face to the right

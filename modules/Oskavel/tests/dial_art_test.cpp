@@ -59,33 +59,23 @@ TEST(OskavelArt, PureBlackOnlyWhereLowerElementsShow) {
 
 // On the ground the needle rests at 0 m: it covers no numeral.
 TEST(OskavelArt, NumeralsClearOfTheRestingNeedle) {
-    const IndexedImage dial = painted(dial_bitmap);
     const Point pivot = pixel_centre(oskavel::needle_pivot.x, oskavel::needle_pivot.y);
     const double rest = bearing_deg(pivot, pixel_centre(oskavel::radio_height_scale[0].x, oskavel::radio_height_scale[0].y));
-    for (double r = 31; r < 52; r += 0.5)
-        for (double side = -3.5; side <= 3.5; side += 0.5) {
-            const Point p = polar(polar(pivot, rest, r), rest + 90, side);
-            ASSERT_FALSE(bright(dial.at(int(p.x), int(p.y)))) << "numeral ink under the resting needle at radius " << r;
-        }
+    EXPECT_EQ(ink_under_needle(painted(dial_bitmap), pivot, rest, 31, 52, 3.5, bright), -1);
 }
 
 // Every numeral and caption at least 5.5 pixels tall at the gauge's default width of 100
 // pixels: the boxes hold one each, as painted (the type label upright at the case's top).
 TEST(OskavelArt, LetteringReadsAtTheDefaultWidth) {
-    const struct {
-        const char* text;
-        std::uint32_t bitmap;
-        PaintedBox box;
-    } lettering[] = {
-        {"0", dial_bitmap, {35, 97, 11, 14}},      {"80", dial_bitmap, {65, 22, 17, 11}},
-        {"600", dial_bitmap, {99, 89, 23, 13}},    {"ВЫСОТА", dial_bitmap, {46, 109, 58, 12}},
-        {"м", dial_bitmap, {68, 121, 14, 12}},     {"РВ-УМ", oskavel::case_bitmap, {56, 0, 38, 12}},
+    const Lettering on_the_dial[] = {
+        {"0", {35, 97, 11, 14}},        {"80", {65, 22, 17, 11}},  {"600", {99, 89, 23, 13}},
+        {"ВЫСОТА", {46, 109, 58, 12}},  {"м", {68, 121, 14, 12}},
     };
-    for (const auto& l : lettering) {
-        const IndexedImage image = painted(l.bitmap);
-        const double drawn_px = ink_height_px(image, l.box, bright) * double(oskavel::default_width_px) / image.width;
-        EXPECT_GE(drawn_px, 5.5) << l.text;
-    }
+    const Lettering on_the_case[] = {{"РВ-УМ", {56, 0, 38, 12}}};
+    for (const LetteringHeight lowest :
+         {lowest_lettering(painted(dial_bitmap), on_the_dial, oskavel::default_width_px, bright),
+          lowest_lettering(painted(oskavel::case_bitmap), on_the_case, oskavel::default_width_px, bright)})
+        EXPECT_GE(lowest.drawn_px, 5.5) << lowest.text;
 }
 
 // The hub turns with the needle: its shading must look the same in every direction, or its

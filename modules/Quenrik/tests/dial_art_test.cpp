@@ -72,20 +72,15 @@ TEST(QuenrikArt, DialShowsAndOnlyItsCornersAreLeftUndrawn) {
 // the boxes hold one each, as painted.
 TEST(QuenrikArt, LetteringReadsAtTheDefaultWidth) {
     const IndexedImage face = painted(face_bitmap);
-    const struct {
-        const char* text;
-        PaintedBox box;
-    } lettering[] = {
+    const Lettering lettering[] = {
         {"20 above zero", {120, 2, 40, 30}},  {"30 above zero", {192, 8, 36, 30}},
         {"10 above zero", {55, 22, 40, 30}},  {"5 above zero", {24, 76, 22, 30}},
         {"0", {10, 140, 24, 32}},             {"5 below zero", {24, 208, 22, 30}},
         {"30 below zero", {192, 276, 36, 30}}, {"ПОДЪЁМ", {66, 104, 100, 36}},
         {"СПУСК", {78, 178, 78, 30}},          {"м of м/с", {196, 144, 26, 30}},
     };
-    for (const auto& l : lettering) {
-        const double drawn_px = ink_height_px(face, l.box, bright) * double(quenrik::default_width_px) / face.width;
-        EXPECT_GE(drawn_px, 5.5) << l.text;
-    }
+    const LetteringHeight lowest = lowest_lettering(face, lettering, quenrik::default_width_px, bright);
+    EXPECT_GE(lowest.drawn_px, 5.5) << lowest.text;
 }
 
 // Pointing right from its pivot (13,13): a bar 11 pixels thick to about column 105, a tip 5 thick beyond.

@@ -69,17 +69,12 @@ TEST(TovaskArt, LetteringReadsAtItsLetteredWidth) {
     const IndexedImage face = painted(face_bitmap);
     const Rgb panel = face.at(30, 30);
     const auto ink = [&](Rgb c) { return std::abs(c.r - panel.r) + std::abs(c.g - panel.g) + std::abs(c.b - panel.b) > 200; };
-    const struct {
-        const char* text;
-        PaintedBox box;
-    } lettering[] = {
+    const Lettering lettering[] = {
         {"FM/Z", {35, 5, 48, 20}},    {"OM", {98, 5, 34, 20}},   {"MM", {152, 5, 38, 20}},
         {"BRITE", {198, 7, 44, 20}},  {"OFF", {236, 38, 26, 17}}, {"DIM", {205, 66, 30, 19}},
     };
-    for (const auto& l : lettering) {
-        const double drawn_px = ink_height_px(face, l.box, ink) * double(tovask::lettered_width_px) / face.width;
-        EXPECT_GE(drawn_px, 5.5) << l.text;
-    }
+    const LetteringHeight lowest = lowest_lettering(face, lettering, tovask::lettered_width_px, ink);
+    EXPECT_GE(lowest.drawn_px, 5.5) << lowest.text;
 }
 
 }  // namespace

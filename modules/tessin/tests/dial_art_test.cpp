@@ -64,31 +64,22 @@ TEST(TessinArt, RoundDialLeavesOnlyTheCornersUndrawn) {
 TEST(TessinArt, NeedlesAtRestHideNothing) {
     const IndexedImage face = painted(face_bitmap);
     for (const ArcCase& arc : arcs)
-        for (double r = 12; r < arc.marks_inner - 1; r += 0.5)
-            for (double side = -6; side <= 6; side += 0.5) {
-                const Point p = polar(polar(arc.pivot, arc.first_deg, r), arc.first_deg + 90, side);
-                ASSERT_FALSE(bright(face.at(int(p.x), int(p.y)))) << arc.side << " needle at rest covers ink at radius " << r;
-            }
+        EXPECT_EQ(ink_under_needle(face, arc.pivot, arc.first_deg, 12, arc.marks_inner - 1, 6, bright), -1) << arc.side;
 }
 
 // Every numeral and caption at least 5.5 pixels tall at the gauge's default width of 80 pixels:
 // the boxes hold one each, as painted.
 TEST(TessinArt, LetteringReadsAtTheDefaultWidth) {
     const IndexedImage face = painted(face_bitmap);
-    const struct {
-        const char* text;
-        PaintedBox box;
-    } lettering[] = {
+    const Lettering lettering[] = {
         {"ЛЕВ", {66, 28, 44, 28}},          {"ПРАВ", {157, 28, 84, 28}},
         {"З of ЗАКРЫЛКИ", {131, 51, 28, 24}}, {"Ы of ЗАКРЫЛКИ", {131, 148, 28, 24}},
         {"И of ЗАКРЫЛКИ", {131, 220, 28, 24}}, {"left 0", {38, 78, 20, 28}},
         {"right 0", {235, 86, 20, 28}},     {"left 10", {70, 120, 34, 28}},
         {"right 35", {208, 183, 32, 28}},   {"30", {135, 248, 34, 28}},
     };
-    for (const auto& l : lettering) {
-        const double drawn_px = ink_height_px(face, l.box, bright) * double(tessin::default_width_px) / face.width;
-        EXPECT_GE(drawn_px, 5.5) << l.text;
-    }
+    const LetteringHeight lowest = lowest_lettering(face, lettering, tessin::default_width_px, bright);
+    EXPECT_GE(lowest.drawn_px, 5.5) << lowest.text;
 }
 
 // Pointing right from its left end (0,7), from the rim of the cap painted on the face, pointed
