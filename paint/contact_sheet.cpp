@@ -14,8 +14,6 @@
 #include <vector>
 
 #include "paint/paint.h"
-#include "tools/artgen/art.h"
-#include "tools/artgen/bitmap.h"
 
 namespace {
 
@@ -42,14 +40,14 @@ std::vector<gauge::NonlinearityPoint> sample_table() {
 
 // A needle image as the host draws it: cut to 8 bits, then turned about its pivot pixel so that
 // its +x axis points at `bearing_deg`, each target pixel taking the nearest image pixel.
-void turned(cairo_t* cr, const artgen::Canvas& image, gauge::PixelPoint image_pivot, Point pivot, double bearing) {
-    const artgen::IndexedImage q = artgen::quantise(image, 8);
+void turned(cairo_t* cr, const Canvas& image, gauge::PixelPoint image_pivot, Point pivot, double bearing) {
+    const IndexedImage q = quantise(image, 8);
     cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, q.width, q.height);
     auto* px = reinterpret_cast<std::uint32_t*>(cairo_image_surface_get_data(s));
     const int stride = cairo_image_surface_get_stride(s) / 4;
     for (int y = 0; y < q.height; ++y)
         for (int x = 0; x < q.width; ++x) {
-            const artgen::Rgb v = q.at(x, y);
+            const Colour v = q.at(x, y);
             px[y * stride + x] = q.pixels[std::size_t(y) * q.width + x] == 0 ? 0 : 0xFF000000u | v.r << 16 | v.g << 8 | v.b;
         }
     cairo_surface_mark_dirty(s);
@@ -88,7 +86,7 @@ void sample_dial(cairo_t* cr, bool with_needle, double needle_value) {
                   .resting_needle = RestingNeedle{.value = 0, .length = 42, .half_width = 2.5}});
     text(cr, "км/ч", {c.x, c.y + 24}, caption_font(7), letter_white);
     if (with_needle) {
-        artgen::Canvas image(50, 11);
+        Canvas image(50, 11);
         needle(image.cr(), pixel_centre(5, 5), {.length = 44, .base_width = 4, .tip_width = 1.2, .taper_from = 6,
                                                  .tail_length = 5, .tail_width = 3});
         turned(cr, image, {5, 5}, c, scale.bearing_deg(needle_value));
@@ -164,7 +162,7 @@ std::vector<Cell> cells() {
             arc_marks_every(cr, scale, 0, 10, 1, {.outer_radius = 45, .length = 6, .width = 1.8});
             const bool capped = int(bearing) % 2 == 0;   // hub_cap on the image, or face_cap on the face
             if (!capped) face_cap(cr, c, 6);
-            artgen::Canvas image(52, 13);
+            Canvas image(52, 13);
             if (capped) {
                 pointer(image.cr(), pixel_centre(6, 6), {.length = 44, .width = 3.6, .tail_length = 6, .tail_width = 5});
                 hub_cap(image.cr(), pixel_centre(6, 6), 6);
@@ -311,14 +309,14 @@ std::vector<Cell> cells() {
 }
 
 // The quantised cell as cairo pixels, pure black as a checker board.
-cairo_surface_t* as_surface(const artgen::IndexedImage& q) {
+cairo_surface_t* as_surface(const IndexedImage& q) {
     cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_RGB24, q.width, q.height);
     auto* px = reinterpret_cast<std::uint32_t*>(cairo_image_surface_get_data(s));
     const int stride = cairo_image_surface_get_stride(s) / 4;
     for (int y = 0; y < q.height; ++y)
         for (int x = 0; x < q.width; ++x) {
             const bool hole = q.pixels[std::size_t(y) * q.width + x] == 0;
-            const artgen::Rgb v = q.at(x, y);
+            const Colour v = q.at(x, y);
             const std::uint32_t checker = ((x / 4 + y / 4) % 2) ? 0x909090 : 0xB0B0B0;
             px[y * stride + x] = hole ? checker : std::uint32_t(v.r) << 16 | v.g << 8 | v.b;
         }
@@ -363,9 +361,9 @@ int main(int argc, char** argv) {
         cairo_set_source_rgb(cr, 0.22, 0.22, 0.24);
         cairo_paint(cr);
         for (const Placed& p : placed) {
-            artgen::Canvas canvas(p.cell->width, p.cell->height);
+            Canvas canvas(p.cell->width, p.cell->height);
             p.cell->draw(canvas.cr(), p.cell->width, p.cell->height);
-            cairo_surface_t* cell = as_surface(artgen::quantise(canvas, p.cell->bits));
+            cairo_surface_t* cell = as_surface(quantise(canvas, p.cell->bits));
             cairo_set_source_surface(cr, cell, p.x, p.y);
             cairo_paint(cr);
             cairo_surface_destroy(cell);

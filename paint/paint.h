@@ -15,6 +15,8 @@
 // smooth after that cut.
 //
 // Parts, in the order of this file:
+//   canvas        Canvas (a bitmap's painting surface), IndexedImage, quantise (the cut every
+//                 bitmap goes through): the vocabulary the artwork generator shares
 //   geometry      Point, Rect, pixel_centre, polar, bearing_deg; circle_path,
 //                 rounded_rect_path, disc, rounded_border
 //   colours       Colour, mix, lighter/darker, the standard paints (dial_black, mark_white, ...)
@@ -52,11 +54,58 @@
 
 namespace paint {
 
+struct Colour;
+
+// ---------------------------------------------------------------------------------------------
+// Canvas and the cut. A bitmap is painted on a Canvas of its exact size, which starts
+// transparent, and then cut to a palette by `quantise`: a pixel at least half covered keeps its
+// own colour (exact black moved to near-black, so that it shows); every other pixel becomes
+// pure black (0,0,0), the colour the host leaves undrawn. Edges are decided by coverage, never
+// blended towards black. The artwork generator writes the cut image as the module's .bmp; the
+// contact sheet and the tests look at the same image.
+
+class Canvas {
+public:
+    Canvas(int width, int height);   // throws if cairo cannot make the surface
+    ~Canvas();
+    Canvas(const Canvas&) = delete;
+    Canvas& operator=(const Canvas&) = delete;
+
+    int width() const { return width_; }
+    int height() const { return height_; }
+    cairo_t* cr() const { return cr_; }
+    // Premultiplied ARGB32, as cairo leaves it.
+    cairo_surface_t* surface() const { return surface_; }
+
+    void set_colour(Colour colour, double alpha = 1);
+    // Fills the current path (and clears it) with transparency.
+    void fill_transparent();
+
+private:
+    int width_;
+    int height_;
+    cairo_surface_t* surface_;
+    cairo_t* cr_;
+};
+
+struct IndexedImage {
+    int width = 0, height = 0;
+    int bits = 8;                        // 8 or 4
+    std::vector<Colour> palette;         // at most 2^bits entries; entry 0 is (0,0,0)
+    std::vector<std::uint8_t> pixels;    // palette indexes, top row first
+    Colour at(int x, int y) const;
+    bool undrawn(int x, int y) const { return pixels[std::size_t(y) * width + x] == 0; }
+};
+
+// The cut: pixels less than half covered become entry 0, (0,0,0), the only black in the
+// palette; every other pixel gets its own colour, reduced to the rest of the palette by median
+// cut when there are more colours than entries. The same canvas gives the same image on every
+// run. `bits` is 8 or 4 (anything else throws).
+IndexedImage quantise(const Canvas& canvas, int bits);
+
 // ---------------------------------------------------------------------------------------------
 // Geometry. Bearings are degrees clockwise from straight up on the screen (y grows downwards);
 // angles of text and lines are degrees clockwise from the +x axis, as cairo turns.
-
-struct Colour;
 
 struct Point {
     double x = 0, y = 0;
@@ -96,6 +145,8 @@ Colour lighter(Colour c, double t);   // towards white
 Colour darker(Colour c, double t);    // towards black, never reaching pure black
 void set_source(cairo_t* cr, Colour c, double alpha = 1);
 
+inline constexpr Colour transparent_black{0, 0, 0};  // not drawn by the host (after the cut)
+inline constexpr Colour near_black{1, 1, 1};        // the blackest colour that shows
 inline constexpr Colour ink_black{12, 12, 13};      // the darkest paint that still shows
 inline constexpr Colour dial_black{20, 20, 22};     // a Soviet dial's matt black face
 inline constexpr Colour mark_white{238, 238, 230};  // marks and needles

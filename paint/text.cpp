@@ -219,3 +219,7 @@ void text_on_arc(cairo_t* cr, std::string_view s, Point centre, double radius, d
 }
 
 }  // namespace paint
+
+// fontconfig loses a few bytes while it parses its configuration; without this the leak
+// checker of the sanitizer build would fail every program that paints lettering.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }

@@ -8,24 +8,21 @@
 #include <stdexcept>
 
 #include "paint/paint.h"
-#include "tools/artgen/bitmap.h"
 
 namespace paint {
 namespace {
 
-artgen::IndexedImage painted(int w, int h, const std::function<void(cairo_t*)>& draw) {
-    artgen::Canvas canvas(w, h);
+IndexedImage painted(int w, int h, const std::function<void(cairo_t*)>& draw) {
+    Canvas canvas(w, h);
     draw(canvas.cr());
-    return artgen::quantise(canvas, 8);
+    return quantise(canvas, 8);
 }
 
-int brightness(artgen::Rgb c) { return (c.r + c.g + c.b) / 3; }
 int brightness(Colour c) { return (c.r + c.g + c.b) / 3; }
-artgen::Rgb rgb(Colour c) { return {c.r, c.g, c.b}; }
-bool hole(const artgen::IndexedImage& image, int x, int y) { return image.pixels[std::size_t(y) * image.width + x] == 0; }
+bool hole(const IndexedImage& image, int x, int y) { return image.undrawn(x, y); }
 
 // The centre of the pixels brighter than `threshold`.
-Point bright_centroid(const artgen::IndexedImage& image, int threshold = 128) {
+Point bright_centroid(const IndexedImage& image, int threshold = 128) {
     double sx = 0, sy = 0, n = 0;
     for (int y = 0; y < image.height; ++y)
         for (int x = 0; x < image.width; ++x)
@@ -147,7 +144,7 @@ TEST(Family, DialFaceIsTheCaseTheFaceAndTheRecessShadowInOne) {
     EXPECT_TRUE(hole(dial, 50, 2)) << "nothing beyond the bezel without a flange";
     EXPECT_TRUE(hole(dial, 3, 3));
     EXPECT_GT(brightness(dial.at(50, 50 - 43)), brightness(dial_black) + 15) << "the bezel";
-    EXPECT_EQ(dial.at(50, 50), rgb(dial_black)) << "the face";
+    EXPECT_EQ(dial.at(50, 50), dial_black) << "the face";
     // The bezel's shadow lies on the face just inside the opening at the upper left.
     EXPECT_LT(brightness(dial.at(50 - 27, 50 - 27)), brightness(dial_black) - 4);
     EXPECT_GE(brightness(dial.at(50 + 27, 50 + 27)), brightness(dial_black) - 2);
@@ -162,7 +159,7 @@ TEST(Family, DialFaceIsTheCaseTheFaceAndTheRecessShadowInOne) {
 
 // Turns a needle image about its pivot pixel as the host does, each target pixel taking the
 // nearest image pixel, and reports whether the image's pixel under `at` is drawn.
-bool drawn_turned(const artgen::IndexedImage& image, Point image_pivot, double bearing, Point offset_from_pivot) {
+bool drawn_turned(const IndexedImage& image, Point image_pivot, double bearing, Point offset_from_pivot) {
     const double a = (bearing - 90) * std::numbers::pi / 180;
     // The target pixel's centre, relative to the pivot on the screen.
     const double tx = std::floor(offset_from_pivot.x) + 0.5, ty = std::floor(offset_from_pivot.y) + 0.5;
@@ -177,7 +174,7 @@ TEST(Family, PointerIsWhiteAndStaysWholeWhenTurned) {
     for (const double width : {3.0, 4.0, 6.0}) {
         const PointerStyle style{.length = 44, .width = width, .tail_length = 5, .tail_width = 4};
         const auto image = painted(52, 13, [&](cairo_t* cr) { pointer(cr, pivot, style); });
-        EXPECT_EQ(image.at(20, 6), rgb(mark_white)) << "width " << width;
+        EXPECT_EQ(image.at(20, 6), mark_white) << "width " << width;
         for (double bearing = 0; bearing < 360; bearing += 7)
             for (double r = 1; r <= style.length - 1; r += 0.5) {
                 // The screen pixel on the needle's line at r, counted from the pivot pixel's centre.
@@ -211,7 +208,7 @@ TEST(Text, CyrillicAndLatinPaintAndAMissingGlyphOrFontIsNamed) {
         const auto image = painted(80, 20, [&](cairo_t* cr) { text(cr, "ВЫСОТА km", {40, 10}, f, mark_white); });
         EXPECT_GT(bright_centroid(image, 60).x, 0) << f.family;
     }
-    artgen::Canvas canvas(10, 10);
+    Canvas canvas(10, 10);
     try {
         text(canvas.cr(), "a✈", {5, 5}, numeral_font(10), mark_white);
         ADD_FAILURE() << "a glyph the font lacks was drawn";
@@ -227,7 +224,7 @@ TEST(Text, LegibleSizeKeepsNumeralsFiveAndAHalfPixelsTallWhenDrawnSmaller) {
     for (const Font& base : {numeral_font(6), caption_font(6)}) {
         Font f = base;
         f.size_px = legible_size_px(base, 150, 100);
-        artgen::Canvas canvas(10, 10);
+        Canvas canvas(10, 10);
         EXPECT_GE(measure(canvas.cr(), "0", f).height * 100 / 150, 5.4) << f.family;
     }
 }

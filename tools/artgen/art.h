@@ -1,11 +1,8 @@
 // The painting API for module artwork.
 //
-// A bitmap painter draws with cairo on a Canvas of the bitmap's exact size. The canvas starts
-// transparent; whatever is still transparent at the end (never painted, or erased with
-// fill_transparent) becomes pure black (0,0,0), the colour the host leaves undrawn. Everything
-// painted keeps its colour, except that exact black is moved to near-black (1,1,1) so that it
-// shows. Edges are decided by coverage: a pixel at least half covered is painted in its own
-// colour, never blended towards black.
+// A bitmap painter draws on a paint::Canvas of the bitmap's exact size, with the parts of
+// paint/paint.h; the canvas is then cut to the bitmap's palette (paint::quantise: whatever is
+// less than half covered becomes pure black (0,0,0), the colour the host leaves undrawn).
 //
 // A wave painter fills a Wave with PCM samples and, optionally, a loop.
 //
@@ -14,80 +11,27 @@
 // size and depth it must have (tools/artgen/manifest.h).
 #pragma once
 
-#include <cairo.h>
-
 #include <cstdint>
 #include <optional>
 #include <string>
-#include <string_view>
 #include <vector>
+
+#include "paint/paint.h"
 
 namespace artgen {
 
-struct Rgb {
-    std::uint8_t r = 0, g = 0, b = 0;
-    auto operator<=>(const Rgb&) const = default;
-};
-
-inline constexpr Rgb transparent_black{0, 0, 0};
-inline constexpr Rgb near_black{1, 1, 1};
-
-struct Point {
-    double x = 0, y = 0;
-};
-
-// Pixel (x, y) of a bitmap in cairo coordinates: its centre. Pivots and calibration points
-// name pixels, so geometry derived from them starts here.
-Point pixel_centre(double x, double y);
-// Bearing in degrees clockwise from straight up (y grows downwards).
-Point polar(Point centre, double bearing_deg, double radius);
-double bearing_deg(Point from, Point to);
-double distance(Point a, Point b);
-
-struct Font {
-    std::string family = "DejaVu Sans";
-    double size_px = 10;   // em size
-    bool bold = false;
-    double width = 1;      // horizontal scale of the letters; below 1 narrows them
-};
-
-struct TextSize {
-    double width = 0, height = 0;   // of the ink
-};
-
-class Canvas {
-public:
-    Canvas(int width, int height);
-    ~Canvas();
-    Canvas(const Canvas&) = delete;
-    Canvas& operator=(const Canvas&) = delete;
-
-    int width() const { return width_; }
-    int height() const { return height_; }
-    cairo_t* cr() const { return cr_; }
-    // Premultiplied ARGB32, as cairo leaves it.
-    cairo_surface_t* surface() const { return surface_; }
-
-    void set_colour(Rgb colour, double alpha = 1);
-    // Fills the current path (and clears it) with transparency.
-    void fill_transparent();
-
-    // Text in UTF-8. The font must cover every character, or painting fails.
-    TextSize measure(std::string_view text, const Font& font);
-    // Draws text with the centre of its ink box on `centre`, in the current colour.
-    void text(std::string_view text, Point centre, const Font& font);
-    // Draws text with its baseline on a circle, centred on `bearing_deg`: reading clockwise
-    // with the letters' tops outwards (text over the centre), or with `feet_out` reading
-    // anticlockwise with their tops inwards (text under the centre, left to right).
-    void text_on_circle(std::string_view text, Point centre, double radius, double bearing_deg,
-                        const Font& font, bool feet_out = false);
-
-private:
-    int width_;
-    int height_;
-    cairo_surface_t* surface_;
-    cairo_t* cr_;
-};
+// The painters' vocabulary is the paint library's: one canvas, one point, one font, one colour
+// for painters, parts and the artwork generator alike.
+using paint::Canvas;
+using paint::Font;
+using paint::Point;
+using Rgb = paint::Colour;
+using paint::bearing_deg;
+using paint::distance;
+using paint::near_black;
+using paint::pixel_centre;
+using paint::polar;
+using paint::transparent_black;
 
 struct Wave {
     std::uint32_t sample_rate = 22050;

@@ -9,19 +9,10 @@
 
 namespace artgen {
 
-struct IndexedImage {
-    int width = 0, height = 0;
-    int bits = 8;                        // 8 or 4
-    std::vector<Rgb> palette;            // at most 2^bits entries; entry 0 is (0,0,0)
-    std::vector<std::uint8_t> pixels;    // palette indexes, top row first
-    Rgb at(int x, int y) const { return palette[pixels[std::size_t(y) * width + x]]; }
-};
-
-// Pixels less than half covered become entry 0, (0,0,0), the only black in the palette;
-// every other pixel gets its own colour (exact black moved to near-black), reduced to the
-// rest of the palette by median cut when there are more colours than entries. The same
-// canvas gives the same image on every run.
-IndexedImage quantise(const Canvas& canvas, int bits);
+// The image cut from a painted canvas (paint/paint.h: the canvas and the cut are the paint
+// library's, shared with every painter).
+using paint::IndexedImage;
+using paint::quantise;
 
 // The .bmp file: BITMAPFILEHEADER, BITMAPINFOHEADER (40 bytes), a palette of 2^bits entries,
 // rows bottom-up, each padded to 4 bytes. A DIB resource is the same without the first
