@@ -245,6 +245,128 @@ std::vector<Cell> cells() {
         hub(cr, {80, 25}, 20, {130, 130, 128}, HubShading::lit);
     });
 
+    // Hands, indices, windows, plates and radio parts.
+    add("long hand, dark counterweight", 174, 30, [](cairo_t* cr, double, double) {
+        pointer(cr, pixel_centre(50, 15), {.length = 122, .width = 5, .tail_length = 36, .tail_width = 4,
+                                           .counterweight_radius = 9});
+        hub_cap(cr, pixel_centre(50, 15), 8);
+    });
+    add("broad short hand", 130, 29, [](cairo_t* cr, double, double) {
+        broad_hand(cr, pixel_centre(50, 14), {.length = 76, .width = 13, .tail_length = 14});
+        hub_cap(cr, pixel_centre(50, 14), 9);
+    });
+    add("needle, counterweight ring", 87, 9, [](cairo_t* cr, double, double) {
+        pointer(cr, pixel_centre(27, 4), {.length = 59, .width = 3, .tail_length = 22, .tail_width = 2,
+                                          .counterweight_radius = 4, .counterweight_ring = true,
+                                          .counterweight = mark_white});
+    });
+    add("index triangles turned, 1:1", 130, 130, [](cairo_t* cr, double w, double h) {
+        const Point c{w / 2, h / 2};
+        dial_face(cr, {.centre = c, .outer_radius = 64, .opening_radius = 58});
+        // Outer index: at the far end of its image, pointing back at the pivot; inner index:
+        // pointing outwards. Images pivot on their pixel (6, 6).
+        Canvas outer(58, 13), inner(40, 13);
+        index_triangle(outer.cr(), pixel_centre(44, 6), 270, 10, 9);
+        index_triangle(inner.cr(), pixel_centre(36, 6), 90, 8, 8);
+        for (const double bearing : {0.0, 33.0, 77.0, 121.0, 165.0, 212.0, 252.0, 300.0}) {
+            turned(cr, outer, {6, 6}, c, bearing);
+            turned(cr, inner, {6, 6}, c, bearing + 17);
+        }
+        face_cap(cr, c, 5);
+    });
+    add("numbered disc in a window", 130, 80, [](cairo_t* cr, double w, double) {
+        face(cr, w, 80, case_black);
+        const Rect window{35, 22, 60, 30};
+        cairo_save(cr);
+        rounded_rect_path(cr, window, 3);
+        cairo_clip(cr);
+        // A pressure disc, 760 turned to the index at the top.
+        const Point disc_centre{w / 2, 112};
+        cairo_translate(cr, disc_centre.x, disc_centre.y);
+        cairo_rotate(cr, -760 * 2.5 * std::numbers::pi / 180);
+        cairo_translate(cr, -disc_centre.x, -disc_centre.y);
+        card(cr, {.centre = disc_centre, .radius = 88, .degrees_per_unit = 2.5, .first = 700, .last = 820,
+                  .minor_step = 1, .major_step = 5, .label_step = 10,
+                  .label = [](double v) { return std::to_string(int(v)); }, .font = numeral_font(11),
+                  .paper = Colour{28, 28, 30}});
+        cairo_restore(cr);
+        window_frame(cr, window, 3, 3, case_black, 2.5);
+        index_triangle(cr, {w / 2, 21}, 180, 6, 6, lamp_amber, case_black);
+    });
+    add("rim discs 0-12, 0-9", 200, 112, [](cairo_t* cr, double, double) {
+        card(cr, {.centre = {56, 56}, .radius = 54, .degrees_per_unit = 360.0 / 13, .first = 0, .last = 12,
+                  .minor_step = 0.5, .major_step = 1, .label_step = 1,
+                  .label = [](double v) { return std::to_string(int(v)); }, .font = numeral_font(13),
+                  .paper = Colour{30, 30, 32}});
+        card(cr, {.centre = {156, 56}, .radius = 39, .degrees_per_unit = 36, .first = 0, .last = 9,
+                  .minor_step = 0.5, .major_step = 1, .label_step = 1,
+                  .label = [](double v) { return std::to_string(int(v)); }, .font = numeral_font(11),
+                  .paper = Colour{30, 30, 32}});
+    });
+    add("tuning meter", 70, 40, [](cairo_t* cr, double, double) {
+        face(cr, 70, 40, case_black);
+        const gauge::NonlinearityPoint meter[] = {{17, 16, -150, {}}, {35, 10, 0, {}}, {53, 16, 150, {}}};
+        const ArcScale scale({35, 52}, meter);
+        tuning_meter(cr, {8, 6, 54, 28}, scale, -150, 150, 30, 40);
+        Canvas needle_image(34, 10);
+        pointer(needle_image.cr(), pixel_centre(2, 5), {.length = 31, .width = 2.4});
+        turned(cr, needle_image, {2, 5}, scale.pivot(), scale.bearing_deg(-40));
+    });
+    add("fine-tuning dial, pointer", 70, 70, [](cairo_t* cr, double w, double h) {
+        face(cr, w, h, panel_green);
+        fine_tuning_dial(cr, {w / 2, h / 2}, 22, caption_font(7));
+        knob(cr, {w / 2, h / 2}, 15, case_black, 18, 0.0);
+        Canvas pointer_image(9, 4);
+        index_triangle(pointer_image.cr(), {8.5, 2}, 90, 8, 4, mark_white, case_black);
+        turned(cr, pointer_image, {0, 2}, polar({w / 2, h / 2}, 144, 14), 144);
+    });
+    add("grip 54, selector 63", 130, 66, [](cairo_t* cr, double, double h) {
+        face(cr, 130, h, panel_green);
+        knob(cr, {30, 33}, 26, case_black, 28);
+        switch_knob(cr, {96, 33}, 30, 300);
+    });
+    add("nameplate", 68, 30, [](cairo_t* cr, double w, double h) {
+        nameplate(cr, {0, 0, w, h}, "АРК  Б … Д", caption_font(10));
+    });
+    add("drum window 1 _ _ . _ _ 0", 110, 40, [](cairo_t* cr, double w, double h) {
+        face(cr, w, h, {48, 48, 50});
+        const DrumWindowCell cells[] = {{12, "1"}, {11, ""}, {11, ""}, {6, "."}, {11, ""}, {11, ""}, {12, "0"}};
+        drum_window(cr, {12, 8, 74, 24}, cells, numeral_font(16));
+    });
+    for (const bool vertical : {false, true}) {
+        const int bw = vertical ? 16 : 34, bh = vertical ? 34 : 16;
+        const TogglePosition positions[] = {vertical ? TogglePosition::down : TogglePosition::left,
+                                            TogglePosition::centre,
+                                            vertical ? TogglePosition::up : TogglePosition::right};
+        add(std::string(vertical ? "toggles 16x34" : "toggles 34x16") + " + highlights", 3 * bw + 8, 2 * bh + 4,
+            [=](cairo_t* cr, double, double) {
+                for (int k = 0; k < 3; ++k) {
+                    const Point c{k * (bw + 4) + bw / 2.0, bh / 2.0};
+                    cairo_rectangle(cr, c.x - bw / 2.0, 0, bw, bh);
+                    set_source(cr, panel_green);
+                    cairo_fill(cr);
+                    toggle_switch(cr, c, 15, positions[k]);
+                    // Below: the same with its highlight overlay drawn over it.
+                    const Point below{c.x, c.y + bh + 4};
+                    cairo_rectangle(cr, below.x - bw / 2.0, bh + 4, bw, bh);
+                    set_source(cr, panel_green);
+                    cairo_fill(cr);
+                    toggle_switch(cr, below, 15, positions[k]);
+                    toggle_highlight(cr, below, 15, positions[k]);
+                }
+            });
+    }
+    add("small lamps 9 px dark / lit", 60, 30, [](cairo_t* cr, double, double) {
+        face(cr, 60, 30, ink_black);
+        double x = 10;
+        for (Colour c : {lamp_red, lamp_amber, lamp_green}) {
+            lamp(cr, {x, 8}, 4.5, c, false);
+            lamp(cr, {x, 22}, 4.5, c, true);
+            x += 20;
+        }
+    });
+    at_4_bits();
+
     // Moving parts.
     add("compass card", 130, 130, [](cairo_t* cr, double w, double h) {
         card(cr, {.centre = {w / 2, h / 2}, .radius = 62, .label = compass_label, .font = numeral_font(15),

@@ -42,6 +42,31 @@ void disc_shadow(cairo_t* cr, Point c, double r, double offset, double alpha = 0
     cairo_fill(cr);
 }
 
+// The bearing a toggle's lever leans towards.
+double lever_bearing(TogglePosition position) {
+    return position == TogglePosition::up      ? 0
+           : position == TogglePosition::right ? 90
+           : position == TogglePosition::down  ? 180
+                                               : 270;
+}
+
+// A toggle's lever from `from` (base radius `r`) towards `bearing`, and its ball end, as a new
+// path; returns the ball's centre.
+Point lever_outline(cairo_t* cr, Point from, double r, double bearing) {
+    const double length = r * 1.25, ball = r * 0.24;
+    const Point tip = polar(from, bearing, length);
+    const Point b1 = polar(from, bearing - 90, r * 0.17), b2 = polar(from, bearing + 90, r * 0.17);
+    const Point t1 = polar(tip, bearing - 90, r * 0.11), t2 = polar(tip, bearing + 90, r * 0.11);
+    cairo_new_path(cr);
+    cairo_move_to(cr, b1.x, b1.y);
+    cairo_line_to(cr, t1.x, t1.y);
+    cairo_line_to(cr, t2.x, t2.y);
+    cairo_line_to(cr, b2.x, b2.y);
+    cairo_close_path(cr);
+    circle_path(cr, tip, ball);
+    return tip;
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -272,24 +297,8 @@ void toggle_switch(cairo_t* cr, Point c, double size, TogglePosition position, C
         cairo_restore(cr);
         return;
     }
-    const double bearing = position == TogglePosition::up     ? 0
-                           : position == TogglePosition::right ? 90
-                           : position == TogglePosition::down  ? 180
-                                                               : 270;
-    const double length = r * 1.25;
-    auto lever_path = [&](Point from) {
-        const Point tip = polar(from, bearing, length);
-        const Point b1 = polar(from, bearing - 90, r * 0.17), b2 = polar(from, bearing + 90, r * 0.17);
-        const Point t1 = polar(tip, bearing - 90, r * 0.11), t2 = polar(tip, bearing + 90, r * 0.11);
-        cairo_new_path(cr);
-        cairo_move_to(cr, b1.x, b1.y);
-        cairo_line_to(cr, t1.x, t1.y);
-        cairo_line_to(cr, t2.x, t2.y);
-        cairo_line_to(cr, b2.x, b2.y);
-        cairo_close_path(cr);
-        circle_path(cr, tip, ball);
-        return tip;
-    };
+    const double bearing = lever_bearing(position);
+    auto lever_path = [&](Point from) { return lever_outline(cr, from, r, bearing); };
     const double o = r * 0.16;
     lever_path({c.x + o, c.y + o * 1.2});
     set_source(cr, {0, 0, 0}, 0.4);
@@ -312,6 +321,26 @@ void toggle_switch(cairo_t* cr, Point c, double size, TogglePosition position, C
     add_stop(q, 1, darker(metal, 0.5));
     set_pattern(cr, q);
     cairo_fill(cr);
+    cairo_restore(cr);
+}
+
+void toggle_highlight(cairo_t* cr, Point c, double size, TogglePosition position, Colour glow) {
+    cairo_save(cr);
+    const double r = size / 2;
+    // The lever (or, at centre, its end) lit by a lamp: a glow round it and a bright rim.
+    cairo_new_path(cr);
+    if (position == TogglePosition::centre) {
+        circle_path(cr, c, r * 0.24 * 1.15);
+    } else {
+        lever_outline(cr, c, r, lever_bearing(position));
+    }
+    set_source(cr, glow, 0.55);
+    cairo_set_line_width(cr, std::max(2.0, r * 0.3));
+    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+    cairo_stroke_preserve(cr);
+    set_source(cr, lighter(glow, 0.5));
+    cairo_set_line_width(cr, 1);
+    cairo_stroke(cr);
     cairo_restore(cr);
 }
 
@@ -352,28 +381,26 @@ void push_button(cairo_t* cr, Rect a, Colour cap, bool pressed, bool lit, std::s
 
 void lamp(cairo_t* cr, Point c, double r, Colour colour, bool lit) {
     cairo_save(cr);
+    // Few tones, far apart, and no blended edges, so that a 16-colour bitmap keeps each lamp's
+    // colour and both its states: a two-tone metal ring, lit at the upper left; the lens flat,
+    // glowing in its colour when lit, the same hue without light when dark; one white reflection.
+    cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
     const double lens = r * 0.74;
-    bezel(cr, c, r, lens, steel);
-    circle_path(cr, c, lens);
-    cairo_pattern_t* p = cairo_pattern_create_radial(c.x, c.y, 0, c.x, c.y, lens);
-    if (lit) {
-        add_stop(p, 0, mix(colour, {255, 255, 255}, 0.7));
-        add_stop(p, 0.45, lighter(colour, 0.15));
-        add_stop(p, 1, darker(colour, 0.25));
-    } else {
-        add_stop(p, 0, darker(colour, 0.55));
-        add_stop(p, 1, darker(colour, 0.82));
-    }
-    set_pattern(cr, p);
+    circle_path(cr, c, r);
+    set_source(cr, darker(steel, 0.45));
     cairo_fill(cr);
-    // The lens's reflection of the light: a small soft spot at its upper left.
-    const Point spot{c.x - 0.38 * lens, c.y - 0.38 * lens};
-    const double sr = lens * 0.32;
-    circle_path(cr, spot, sr);
-    cairo_pattern_t* q = cairo_pattern_create_radial(spot.x, spot.y, 0, spot.x, spot.y, sr);
-    add_stop(q, 0, {255, 255, 255}, lit ? 0.7 : 0.45);
-    add_stop(q, 1, {255, 255, 255}, 0);
-    set_pattern(cr, q);
+    cairo_new_path(cr);
+    cairo_arc(cr, c.x, c.y, r, 0.75 * std::numbers::pi, 1.75 * std::numbers::pi);
+    cairo_close_path(cr);
+    set_source(cr, lighter(steel, 0.25));
+    cairo_fill(cr);
+    circle_path(cr, c, lens);
+    set_source(cr, lit ? lighter(colour, 0.2) : darker(colour, 0.65));
+    cairo_fill(cr);
+    // The glint: a square of whole pixels at the lens's upper left, a pixel at the least.
+    const double glint = std::max(1.0, std::round(lens * 0.3));
+    cairo_rectangle(cr, std::round(c.x - 0.4 * lens - glint / 2), std::round(c.y - 0.4 * lens - glint / 2), glint, glint);
+    set_source(cr, {250, 250, 250});
     cairo_fill(cr);
     cairo_restore(cr);
 }

@@ -67,6 +67,17 @@ void pointer(cairo_t* cr, Point pivot, const PointerStyle& s) {
     cairo_stroke_preserve(cr);
     set_source(cr, mark_white);
     cairo_fill(cr);
+    if (s.counterweight_radius > 0 && s.tail_length > 0) {
+        const double r = s.counterweight_radius;
+        cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
+        circle_path(cr, {-s.tail_length, 0}, r);
+        if (s.counterweight_ring) circle_path(cr, {-s.tail_length, 0}, r - std::max(1.6, r * 0.4));
+        set_source(cr, s.edge);
+        cairo_set_line_width(cr, 1.4);
+        cairo_stroke_preserve(cr);
+        set_source(cr, s.counterweight);
+        cairo_fill(cr);
+    }
     cairo_restore(cr);
 }
 

@@ -32,8 +32,12 @@
 //   moving parts  card (rotating card or drum: compass card, latitude drum), tape (horizontal
 //                 strip with ticks and labels), drum_strip (digit drum for a moving image),
 //                 drum_shade (the cylinder's shade over a drum window)
-//   controls      knob (fluted, optional pointer), switch_knob (bar knob at a bearing),
-//                 toggle_switch (up / centre / down, left / right), push_button, lamp
+//   hands, windows broad_hand, index_triangle (whole when turned), window_frame, drum_window
+//                 (printed digits and decimal point), nameplate (engraved), tuning_meter,
+//                 fine_tuning_dial
+//   controls      knob (fluted grip, optional pointer), switch_knob (bar knob at a bearing),
+//                 toggle_switch (up / centre / down, left / right) and toggle_highlight,
+//                 push_button, lamp (any size, distinct at 4 bits)
 //
 // paint/contact_sheet.cpp paints every part in every state into the build's
 // paint/contact_sheet.png (and contact_sheet_2x.png): look there before choosing.
@@ -370,7 +374,8 @@ void dial_face(cairo_t* cr, const RoundCase& instrument, Colour face = dial_blac
 
 // The family's needle: a white bar of `width` from the pivot, narrowing over its outer part to
 // a rounded tip about a third as wide (1.8 px at least, so that it stays whole when the host
-// turns it), with a counterweight tail behind the pivot or a gap in front of it.
+// turns it), with a tail behind the pivot (ending in a counterweight disc or ring: a long hand,
+// an airspeed needle) or a gap in front of it.
 struct PointerStyle {
     double length = 60;        // pivot to tip
     double width = 6;          // of the bar
@@ -378,6 +383,9 @@ struct PointerStyle {
     double tail_width = 6;     // at the tail's end
     double start = 0;          // > 0: the body begins this far out (over a face_cap; no tail)
     Colour edge = dial_black;  // the opaque rim its edge blends into: the face's colour
+    double counterweight_radius = 0;    // > 0: a counterweight at the tail's end (needs tail_length)
+    bool counterweight_ring = false;    // the counterweight a ring rather than a disc
+    Colour counterweight = cap_black;   // its colour
 };
 void pointer(cairo_t* cr, Point pivot, const PointerStyle& style);
 
@@ -389,6 +397,58 @@ void hub_cap(cairo_t* cr, Point centre, double radius);
 // from the upper left, with its shadow on the face, so that it reads as a cap. Paint it last
 // on the face; the needle should start at its rim (`PointerStyle::start`).
 void face_cap(cairo_t* cr, Point centre, double radius);
+
+// ---------------------------------------------------------------------------------------------
+// Hands, indices and windows: the family's other moving pointers, and the windows and plates of
+// radios and control boxes.
+
+// The family's broad short hand (an altimeter's hand for the larger unit): white, widest at
+// 45 % of its length, narrowing to a rounded point; drawn along +x from the pivot like `pointer`,
+// with `hub_cap` over the pivot.
+struct BroadHandStyle {
+    double length = 40;        // pivot to tip
+    double width = 10;         // at the widest
+    double tail_length = 0;    // behind the pivot
+    Colour edge = dial_black;  // as for PointerStyle
+};
+void broad_hand(cairo_t* cr, Point pivot, const BroadHandStyle& style);
+
+// A triangular index with its point at `tip`, pointing at `bearing_deg`: `length` from base to
+// point and `base_width` across, 4 px each at least. Its rim of `edge` has round joins, so that
+// the point keeps a pixel's width: cut and turned by the host at 1:1 it stays whole. On a needle
+// image the bearing is 90 (pointing along the needle) or 270 (back towards the pivot).
+void index_triangle(cairo_t* cr, Point tip, double bearing_deg, double length, double base_width,
+                    Colour colour = mark_white, Colour edge = dial_black);
+
+// A bevelled frame `frame_px` wide round a window (the window itself is not painted): raised,
+// lit along its upper and left edges, its inner wall catching the light at the lower right;
+// with `shadow_px`, the frame's shadow falls into the window along its top and left edges (paint
+// it over what shows there: a disc, a drum, a meter).
+void window_frame(cairo_t* cr, Rect window, double corner_radius, double frame_px, Colour colour = case_black,
+                  double shadow_px = 2);
+
+// A drum window of cells side by side, left to right: a cell with `printed` text shows it fixed
+// on the face (white on dial black; "." is a decimal point on the baseline); a cell without is
+// left clear, for a drum seen through it. The drum's shade lies over the whole window, in a frame.
+struct DrumWindowCell {
+    double width = 10;
+    std::string printed;
+};
+void drum_window(cairo_t* cr, Rect window, std::span<const DrumWindowCell> cells, const Font& font,
+                 double frame_px = 2);
+
+// An engraved nameplate: a small plate with `caption` cut into it and filled with `ink`.
+void nameplate(cairo_t* cr, Rect area, std::string_view caption, const Font& font, Colour plate_colour = case_black,
+               Colour ink = letter_white);
+
+// A small tuning meter's face: a cream card in `area` with marks every `step` from `first` to
+// `last` on the meter needle's own scale, ending at `outer_radius`, under a framed glass.
+void tuning_meter(cairo_t* cr, Rect area, const ArcScale& scale, double first, double last, double step,
+                  double outer_radius);
+
+// A fine-tuning dial round a knob: ten divisions, 0 at the top rising clockwise, a numeral
+// outside each of `radius`, half divisions between. Its pointer is an `index_triangle` image.
+void fine_tuning_dial(cairo_t* cr, Point centre, double radius, const Font& font, Colour ink = letter_white);
 
 // ---------------------------------------------------------------------------------------------
 // Moving parts.
@@ -451,6 +511,10 @@ enum class TogglePosition { up, centre, down, left, right };
 // A bat-handle toggle switch from the front: hex nut on a round base, the lever leaning
 // towards `position` (at centre it points at the viewer). `size` is the base's diameter.
 void toggle_switch(cairo_t* cr, Point centre, double size, TogglePosition position, Colour metal = steel);
+// The highlight overlay of a toggle in `position` (same centre and size): the lever lit, with a
+// glow round it, on nothing, to be drawn over the toggle.
+void toggle_highlight(cairo_t* cr, Point centre, double size, TogglePosition position,
+                      Colour glow = {255, 232, 150});
 
 // A push button with a rounded square cap, up or pressed, its cap lit from behind or dark;
 // `caption` (may be empty) is printed on the cap, glowing when lit.

@@ -288,5 +288,175 @@ TEST(Controls, EachStateLooksItsPart) {
     EXPECT_GT(brightness(button_lit.at(20, 15)), brightness(button_dark.at(20, 15)) + 80);
 }
 
+TEST(Controls, LampsStayDistinctCutToFourBits) {
+    // Five colours dark and lit, large and small, on one 16-colour bitmap: every lens keeps a
+    // colour of its own, and each lit lens is brighter than the same lamp dark.
+    const Colour colours[] = {lamp_white, lamp_blue, lamp_amber, lamp_red, lamp_green};
+    for (const double radius : {12.0, 4.5}) {
+        const double pitch = 3 * radius + 4;
+        Canvas canvas(int(5 * pitch), int(2 * pitch));
+        set_source(canvas.cr(), {60, 60, 62});
+        cairo_paint(canvas.cr());
+        for (int k = 0; k < 5; ++k)
+            for (const bool lit : {false, true})
+                lamp(canvas.cr(), {(k + 0.5) * pitch, (lit + 0.5) * pitch}, radius, colours[k], lit);
+        const IndexedImage image = quantise(canvas, 4);
+        // Each lens just right of and below its centre, clear of the reflection.
+        auto lens = [&](int k, bool lit) {
+            return image.at(int((k + 0.5) * pitch + radius * 0.2), int((lit + 0.5) * pitch + radius * 0.2));
+        };
+        auto apart = [](Colour a, Colour b) { return std::hypot(a.r - b.r, a.g - b.g, a.b - b.b); };
+        for (int k = 0; k < 5; ++k) {
+            EXPECT_GT(brightness(lens(k, true)), brightness(lens(k, false)) + 40) << "radius " << radius << ", lamp " << k;
+            for (int j = 0; j < 5; ++j)
+                for (const bool a : {false, true})
+                    for (const bool b : {false, true})
+                        if (j * 2 + b > k * 2 + a) {
+                            EXPECT_GT(apart(lens(k, a), lens(j, b)), 30)
+                                << "radius " << radius << ": lamps " << k << (a ? " lit" : " dark") << " and " << j
+                                << (b ? " lit" : " dark") << " look alike";
+                        }
+        }
+    }
+}
+
+// The drawn pixels of a turned image form one piece, neighbours touching at least at a corner:
+// nothing cut off from the rest.
+bool in_one_piece(const std::vector<bool>& drawn, int w, int h) {
+    std::vector<bool> seen(drawn.size());
+    int pieces = 0;
+    for (int start = 0; start < w * h; ++start) {
+        if (!drawn[start] || seen[start]) continue;
+        ++pieces;
+        std::vector<int> todo{start};
+        seen[start] = true;
+        while (!todo.empty()) {
+            const int p = todo.back();
+            todo.pop_back();
+            const int x = p % w, y = p / w;
+            for (const auto& [dx, dy] : {std::pair{1, 0}, {-1, 0}, {0, 1}, {0, -1}, {1, 1}, {1, -1}, {-1, 1}, {-1, -1}}) {
+                const int nx = x + dx, ny = y + dy;
+                if (nx < 0 || ny < 0 || nx >= w || ny >= h) continue;
+                const int q = ny * w + nx;
+                if (drawn[q] && !seen[q]) seen[q] = true, todo.push_back(q);
+            }
+        }
+    }
+    return pieces == 1;
+}
+
+TEST(Family, TurnedTrianglesAndHandsStayWholeAtOneToOne) {
+    const struct {
+        const char* name;
+        int width, height;
+        Point pivot;
+        std::function<void(cairo_t*)> draw;
+    } images[] = {
+        {"small index triangle", 30, 11, pixel_centre(5, 5),
+         [](cairo_t* cr) { index_triangle(cr, pixel_centre(26, 5), 90, 6, 5); }},
+        {"index pointing back", 40, 13, pixel_centre(6, 6),
+         [](cairo_t* cr) { index_triangle(cr, pixel_centre(28, 6), 270, 8, 7); }},
+        {"fine-tuning pointer 9x4", 9, 4, {0.5, 2}, [](cairo_t* cr) { index_triangle(cr, {8.5, 2}, 90, 8, 4); }},
+        {"broad hand", 60, 15, pixel_centre(7, 7),
+         [](cairo_t* cr) { broad_hand(cr, pixel_centre(7, 7), {.length = 50, .width = 9, .tail_length = 6}); }},
+        {"needle with a counterweight ring", 60, 9, pixel_centre(14, 4), [](cairo_t* cr) {
+             pointer(cr, pixel_centre(14, 4), {.length = 44, .width = 3, .tail_length = 10, .tail_width = 2,
+                                               .counterweight_radius = 4, .counterweight_ring = true});
+         }},
+    };
+    for (const auto& image : images) {
+        const auto cut = painted(image.width, image.height, image.draw);
+        for (double bearing = 0; bearing < 360; bearing += 11) {
+            // The host's turn: each screen pixel round the pivot takes the nearest image pixel.
+            constexpr int half = 70;
+            std::vector<bool> drawn(4 * half * half);
+            for (int y = 0; y < 2 * half; ++y)
+                for (int x = 0; x < 2 * half; ++x)
+                    drawn[y * 2 * half + x] =
+                        drawn_turned(cut, image.pivot, bearing, {x - half + 0.5, y - half + 0.5});
+            EXPECT_TRUE(in_one_piece(drawn, 2 * half, 2 * half)) << image.name << " turned to " << bearing;
+        }
+    }
+}
+
+TEST(Family, SmallTrianglesPaintedAtAnyBearingKeepTheirPoint) {
+    // Even asked for smaller than the least size, an index painted at a slant is one piece of
+    // white with a point: its farthest white pixel along the bearing well beyond its middle.
+    for (double bearing = 0; bearing < 360; bearing += 15) {
+        const Point tip = pixel_centre(10, 10);
+        const auto image = painted(21, 21, [&](cairo_t* cr) {
+            disc(cr, {10.5, 10.5}, 10.5, dial_black);
+            index_triangle(cr, polar(tip, bearing, 3), bearing, 3.5, 3.5);
+        });
+        std::vector<bool> white(21 * 21);
+        double sx = 0, sy = 0, n = 0;
+        for (int y = 0; y < 21; ++y)
+            for (int x = 0; x < 21; ++x)
+                if (!hole(image, x, y) && brightness(image.at(x, y)) > 128)
+                    white[y * 21 + x] = true, sx += x + 0.5, sy += y + 0.5, ++n;
+        ASSERT_GE(n, 6) << bearing;
+        EXPECT_TRUE(in_one_piece(white, 21, 21)) << "at " << bearing;
+        const Point middle{sx / n, sy / n};
+        double reach = 0;
+        for (int y = 0; y < 21; ++y)
+            for (int x = 0; x < 21; ++x)
+                if (white[y * 21 + x]) {
+                    const Point p = polar({0, 0}, bearing, 1);
+                    reach = std::max(reach, (x + 0.5 - middle.x) * p.x + (y + 0.5 - middle.y) * p.y);
+                }
+        EXPECT_GT(reach, 1.8) << "a blob, not a point, at " << bearing;
+    }
+}
+
+TEST(Family, CounterweightSitsAtTheTailsEnd) {
+    const Point pivot = pixel_centre(30, 10);
+    const auto disc = painted(100, 21, [&](cairo_t* cr) {
+        pointer(cr, pivot, {.length = 60, .width = 4, .tail_length = 20, .tail_width = 3, .counterweight_radius = 7});
+    });
+    const auto ring = painted(100, 21, [&](cairo_t* cr) {
+        pointer(cr, pivot, {.length = 60, .width = 4, .tail_length = 20, .tail_width = 3, .counterweight_radius = 7,
+                            .counterweight_ring = true, .counterweight = mark_white});
+    });
+    EXPECT_LT(brightness(disc.at(10, 10 - 5)), 60) << "a dark disc round the tail's end";
+    EXPECT_FALSE(hole(disc, 10, 10 - 5));
+    EXPECT_TRUE(hole(disc, 10, 10 - 9)) << "no bigger than its radius";
+    EXPECT_EQ(ring.at(10, 10 - 5), mark_white) << "the ring";
+    EXPECT_TRUE(hole(ring, 10 - 2, 10 - 1)) << "open in the middle";
+}
+
+TEST(Windows, DrumWindowPrintsItsFixedDigitsAndLeavesTheDrumsOpenings) {
+    const DrumWindowCell cells[] = {{12, "1"}, {11, ""}, {6, "."}, {11, ""}, {12, "0"}};
+    const auto image = painted(70, 30, [&](cairo_t* cr) { drum_window(cr, {6, 3, 52, 24}, cells, numeral_font(16)); });
+    auto bright_in = [&](int x0, int x1) {
+        int n = 0;
+        for (int y = 5; y < 25; ++y)
+            for (int x = x0; x < x1; ++x) n += !hole(image, x, y) && brightness(image.at(x, y)) > 150;
+        return n;
+    };
+    EXPECT_GT(bright_in(8, 16), 10) << "the printed 1";
+    EXPECT_TRUE(hole(image, 6 + 12 + 5, 15)) << "the first drum's opening";
+    EXPECT_GT(bright_in(29, 35), 1) << "the decimal point";
+    EXPECT_LT(bright_in(29, 35), 16);
+    EXPECT_TRUE(hole(image, 6 + 29 + 5, 15)) << "the second drum's opening";
+    EXPECT_GT(bright_in(48, 56), 10) << "the printed 0";
+}
+
+TEST(Controls, ToggleHighlightLiesOnItsLever) {
+    for (const TogglePosition p : {TogglePosition::left, TogglePosition::right, TogglePosition::up}) {
+        const auto lever = painted(34, 34, [&](cairo_t* cr) { toggle_switch(cr, {17, 17}, 16, p); });
+        const auto centre = painted(34, 34, [&](cairo_t* cr) { toggle_switch(cr, {17, 17}, 16, TogglePosition::centre); });
+        const auto glow = painted(34, 34, [&](cairo_t* cr) { toggle_highlight(cr, {17, 17}, 16, p); });
+        int on_lever = 0, elsewhere = 0;
+        for (int y = 0; y < 34; ++y)
+            for (int x = 0; x < 34; ++x) {
+                if (hole(glow, x, y)) continue;
+                const bool moved = lever.at(x, y) != centre.at(x, y);
+                (moved ? on_lever : elsewhere)++;
+            }
+        EXPECT_GT(on_lever, 2 * elsewhere) << int(p);
+        EXPECT_TRUE(hole(glow, 1, 1)) << "an overlay: nothing but the lever";
+    }
+}
+
 }  // namespace
 }  // namespace paint
