@@ -60,13 +60,7 @@ void pointer(cairo_t* cr, Point pivot, const PointerStyle& s) {
     if (begin < 0) cairo_line_to(cr, 0, w);
     cairo_line_to(cr, begin, tail);
     cairo_close_path(cr);
-    // The opaque rim under the edge, as for needle().
-    set_source(cr, s.edge);
-    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
-    cairo_set_line_width(cr, 1.4);
-    cairo_stroke_preserve(cr);
-    set_source(cr, mark_white);
-    cairo_fill(cr);
+    fill_white_over_rim(cr, s.edge);
     if (s.counterweight_radius > 0 && s.tail_length > 0) {
         const double r = s.counterweight_radius;
         cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
@@ -79,6 +73,16 @@ void pointer(cairo_t* cr, Point pivot, const PointerStyle& s) {
         cairo_fill(cr);
     }
     cairo_restore(cr);
+}
+
+void fill_white_over_rim(cairo_t* cr, Colour edge) {
+    // The opaque rim under the edge, as for needle().
+    set_source(cr, edge);
+    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+    cairo_set_line_width(cr, 1.4);
+    cairo_stroke_preserve(cr);
+    set_source(cr, mark_white);
+    cairo_fill(cr);
 }
 
 void hub_cap(cairo_t* cr, Point c, double r) {

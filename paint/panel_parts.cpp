@@ -50,12 +50,7 @@ void broad_hand(cairo_t* cr, Point pivot, const BroadHandStyle& s) {
     cairo_line_to(cr, widest, w);
     cairo_line_to(cr, begin, root);
     cairo_close_path(cr);
-    set_source(cr, s.edge);
-    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
-    cairo_set_line_width(cr, 1.4);
-    cairo_stroke_preserve(cr);
-    set_source(cr, mark_white);
-    cairo_fill(cr);
+    fill_white_over_rim(cr, s.edge);
     cairo_restore(cr);
 }
 
