@@ -297,6 +297,7 @@ void PanelHostCore::update_pass() {
         if (record.draw != nullptr) record.draw();
         call_service(instance, service_post_draw);
     }
+    if (after_pass) after_pass();
 }
 
 void PanelHostCore::call_service(GaugeInstance& instance, std::uint32_t service) {

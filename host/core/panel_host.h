@@ -94,6 +94,7 @@ public:
     std::ostream* trace = nullptr;             // "event" and "command" lines
     std::function<void(std::uint32_t, std::uint32_t)> key_event_listener;
     Simulator* simulator = nullptr;            // none: events reach only the trace
+    std::function<void()> after_pass;          // at the end of every update pass
 
     // Served through the PanelHost table while this host is the active one.
     std::uint32_t elements_install(gauge::DrawElement* background, gauge::ResourceHandle resources);

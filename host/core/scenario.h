@@ -39,6 +39,8 @@ struct ScenarioRunner {
     std::ostream& trace;
     std::ostream& errors;
     RenderHook render;
+    // What `sim on` switches on; without one, `sim` lines are refused.
+    Simulator* simulator = nullptr;
 
     // Checks every command of every file before running any; stops at the first runtime error.
     ScenarioStatus run_files(const std::vector<std::string>& paths);

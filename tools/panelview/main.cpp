@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "host/core/module_library.h"
+#include "host/core/panel_check.h"
+#include "host/core/panel_config.h"
 #include "host/core/panel_host.h"
 #include "host/core/scenario.h"
 
@@ -12,7 +14,7 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "host/core/panel_config.h"
+#include "fly.h"
 #include "host/render/renderer.h"
 #endif
 
@@ -21,11 +23,19 @@ namespace {
 constexpr const char* usage_text =
     "usage:\n"
     "  panelview run [--gauges DIR]... FILE...   run scenario files and print the trace\n"
+    "  panelview check [--gauges DIR]... PANEL_DIR\n"
+    "      what to fix before copying a panel into the simulator, one finding a line as\n"
+    "      panel.cfg:LINE: ...; exits 0 when there is none, 1 when there are\n"
 #ifdef PANELVIEW_HAS_RENDERER
     "  panelview render PANEL_DIR|SCENARIO --out FILE.png [--scale S] [--smooth]\n"
     "                   [--passes N] [--gauges DIR]...\n"
     "      draw a panel (its panel.cfg; N update passes first, 1 by default) or the gauges\n"
     "      of a scenario once it has run, side by side, into a PNG file\n"
+    "  panelview fly PANEL_DIR FLIGHT.scn (--gif FILE.gif | --at SECONDS --out FILE.png)\n"
+    "                [--every N] [--delay CS] [--scale S] [--whole-pixels] [--gauges DIR]...\n"
+    "      fly a scenario on a panel's gauges with the simulation behind them: an animation,\n"
+    "      a frame every N passes (6) shown CS hundredths of a second (10), or the one frame\n"
+    "      SECONDS into the flight; drawn smooth unless --whole-pixels\n"
 #endif
     "\n"
     "Modules are looked up in the --gauges folders in order, then next to panelview\n"
@@ -88,6 +98,37 @@ int run_command(int argc, char** argv) {
     runner.render = render_hook({});
 #endif
     return runner.run_files(files);
+}
+
+int check_command(int argc, char** argv) {
+    std::vector<std::string> gauge_dirs;
+    std::vector<std::string> inputs;
+    for (int i = 2; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "--gauges" && i + 1 < argc) {
+            gauge_dirs.push_back(argv[++i]);
+        } else if (arg.rfind("--", 0) == 0) {
+            std::cerr << "panelview check: unknown option " << arg << '\n';
+            return usage(2);
+        } else {
+            inputs.push_back(arg);
+        }
+    }
+    if (inputs.size() != 1) {
+        std::cerr << "panelview check: give one panel folder\n";
+        return usage(2);
+    }
+    gauge_dirs.push_back(host::executable_dir() + "/gauges");
+    host::PanelConfig config;
+    std::string error;
+    if (!host::read_panel_config(inputs.front(), config, error)) {
+        std::cerr << error << '\n';
+        return 2;
+    }
+    const std::vector<std::string> findings = host::check_panel(config, gauge_dirs);
+    for (const std::string& finding : findings) std::cout << finding << '\n';
+    if (findings.empty()) std::cout << config.path << ": no findings\n";
+    return findings.empty() ? 0 : 1;
 }
 
 #ifdef PANELVIEW_HAS_RENDERER
@@ -186,8 +227,10 @@ int main(int argc, char** argv) {
     if (argc < 2) return usage(2);
     const std::string command = argv[1];
     if (command == "run") return run_command(argc, argv);
+    if (command == "check") return check_command(argc, argv);
 #ifdef PANELVIEW_HAS_RENDERER
     if (command == "render") return render_command(argc, argv);
+    if (command == "fly") return fly_command(argc, argv, host::executable_dir() + "/gauges");
 #endif
     if (command == "--help" || command == "-h" || command == "help") return usage(0);
     std::cerr << "panelview: unknown command " << command << '\n';

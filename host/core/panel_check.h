@@ -1,0 +1,19 @@
+// What a panel builder checks before copying a panel into the simulator: every gauge's module
+// and gauge found, every gauge inside its window's background and clear of the others, no
+// gauge drawn too small to read, no window without a background or gauges.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "panel_config.h"
+
+namespace host {
+
+// Each finding reads "PATH:LINE: what is wrong", PATH being the panel.cfg as `config` names it.
+std::vector<std::string> check_panel(const PanelConfig& config, const std::vector<std::string>& gauge_dirs);
+
+// The least height, in panel pixels, at which the text of a gauge's string stays legible.
+inline constexpr double least_legible_text_box_px = 8;
+
+}  // namespace host
