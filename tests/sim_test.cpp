@@ -176,4 +176,72 @@ TEST_F(SimTest, FlapIndicatorClicksMoveItsNeedles) {
     EXPECT_NE(element(flaps, 2).needle_angle_deg, up_angle);
 }
 
+// The scenario commands of the simulation: sim on|off, sim station, ramp, and gauges named by
+// their gauge's name.
+class SimScenarioTest : public SimTest {
+protected:
+    SimScenarioTest() { panel_.simulator = nullptr; }   // as a scenario starts: off
+    host::ScenarioStatus run(const std::string& text, host::Simulator* simulator) {
+        std::vector<host::ScenarioCommand> commands;
+        std::string error;
+        if (!host::parse_scenario_text("s.scn", text, commands, error)) {
+            errors_ << error << '\n';
+            return host::scenario_bad_input;
+        }
+        host::ScenarioRunner runner{panel_, trace_, errors_, {}};
+        runner.simulator = simulator;
+        return runner.run(commands);
+    }
+    std::ostringstream errors_;
+};
+
+TEST_F(SimScenarioTest, ClicksActOnlyWhileTheSimulationIsOn) {
+    ASSERT_EQ(run("gauge flaps tessin!Merovel\nclick Merovel 150 220\nupdate 20\n", &simulation_), host::scenario_ok)
+        << errors_.str();
+    EXPECT_EQ(var(host_var_left_flap_x16384), 0) << "off until sim on";
+    ASSERT_EQ(run("sim on\nclick Merovel 150 220\nupdate 20\n", &simulation_), host::scenario_ok) << errors_.str();
+    EXPECT_GT(var(host_var_left_flap_x16384), 0);
+    ASSERT_EQ(run("sim off\nclick flaps 150 220\nupdate 200\n", &simulation_), host::scenario_ok) << errors_.str();
+    EXPECT_EQ(var(host_var_flaps_selected_x16384), 16384 * 2 / 6.0) << "the click after sim off did nothing";
+}
+
+TEST_F(SimScenarioTest, StationsComeFromTheScenario) {
+    ASSERT_EQ(run("sim on\nsim station NDB 414 0 30000\nset adf_frequency_khz 414\nupdate\n", &simulation_),
+              host::scenario_ok)
+        << errors_.str();
+    EXPECT_DOUBLE_EQ(var(host_var_adf_signal_strength), 1440);
+}
+
+TEST_F(SimScenarioTest, RampMovesInAStraightLineToItsValues) {
+    std::vector<std::pair<double, double>> seen;
+    panel_.after_pass = [&] { seen.emplace_back(var(host_var_airspeed_kt), var(host_var_bank_deg)); };
+    ASSERT_EQ(run("set airspeed_kt 100\nset bank_deg 30\nramp 4 airspeed_kt 140 bank_deg 0\n", nullptr),
+              host::scenario_ok)
+        << errors_.str();
+    EXPECT_EQ(seen, (std::vector<std::pair<double, double>>{{110, 22.5}, {120, 15}, {130, 7.5}, {140, 0}}));
+}
+
+TEST_F(SimScenarioTest, BadLinesNameTheirLine) {
+    const struct {
+        const char* text;
+        const char* complaint;
+    } cases[] = {
+        {"ramp 4 airspeed_kt\n", "s.scn:1: ramp takes: ramp N VAR VALUE [VAR VALUE]..."},
+        {"ramp 4 airspeed_kt 3 bank_deg\n", "s.scn:1: ramp takes N, then pairs of VAR and VALUE"},
+        {"ramp 4 airspeed 3\n", "s.scn:1: no host variable called 'airspeed'"},
+        {"sim maybe\n", "s.scn:1: sim takes: sim on|off, or sim station NAME FREQUENCY_KHZ EAST_M NORTH_M"},
+        {"sim station NDB 41x 0 0\n", "s.scn:1: bad number '41x' for FREQUENCY_KHZ"},
+        {"gauge a tessin!Merovel\ngauge b tessin!Merovel\nclick Merovel 1 1\n",
+         "s.scn:3: more than one gauge instance is a Merovel; name the instance"},
+    };
+    for (const auto& c : cases) {
+        errors_.str("");
+        EXPECT_EQ(run(c.text, &simulation_), host::scenario_bad_input) << c.text;
+        EXPECT_EQ(errors_.str().rfind(c.complaint, 0), 0u) << errors_.str();
+    }
+    errors_.str("");
+    EXPECT_EQ(run("sim on\n", nullptr), host::scenario_bad_input);
+    EXPECT_EQ(errors_.str(), "s.scn:1: sim: this host runs no simulation\n");
+}
+
 }  // namespace

@@ -58,6 +58,9 @@ public:
     // The result the module receives.
     virtual std::uint32_t panel_command(std::uint32_t command) = 0;
     virtual void before_pass() = 0;
+    // A radio beacon the direction finder can hear, at a position in metres.
+    virtual void add_station(const std::string& name, std::uint32_t frequency_khz, double east_m,
+                             double north_m) = 0;
 };
 
 class PanelHostCore {

@@ -8,6 +8,7 @@
 #include <span>
 #include <sstream>
 #include <string_view>
+#include <tuple>
 
 #include "number_format.h"
 #include "vocabulary_names.h"
@@ -108,8 +109,19 @@ struct Step {
         return scenario_bad_input;
     }
     // The instance named by word i; null after reporting the names there are.
+    // A panel's instances answer to their gauge's name too, where one instance has it.
     GaugeInstance* instance(std::size_t i) const {
         GaugeInstance* found = runner.host.find_instance(w[i]);
+        if (found == nullptr) {
+            for (const auto& instance : runner.host.instances()) {
+                if (instance->record->name == nullptr || w[i] != instance->record->name) continue;
+                if (found != nullptr) {
+                    fail("more than one gauge instance is a " + w[i] + "; name the instance");
+                    return nullptr;
+                }
+                found = instance.get();
+            }
+        }
         if (found == nullptr) {
             std::vector<std::string_view> names;
             for (const auto& instance : runner.host.instances()) names.push_back(instance->name);
@@ -217,6 +229,51 @@ const CommandRow command_rows[] = {
          return c.words.size() > 5 ? number_word(c, 5, "TOLERANCE") : std::nullopt;
      },
      run_expect},
+    {"ramp", 3, 99, "ramp N VAR VALUE [VAR VALUE]...",
+     [](const ScenarioCommand& c) -> Problem {
+         if (auto problem = integer_word(c, 1, "N", true)) return problem;
+         if (c.words.size() % 2 != 0) return std::string("ramp takes N, then pairs of VAR and VALUE");
+         for (std::size_t i = 2; i < c.words.size(); i += 2) {
+             if (auto problem = named_word(c, i, host_variable_word)) return problem;
+             if (auto problem = number_word(c, i + 1, "VALUE")) return problem;
+         }
+         return std::nullopt;
+     },
+     [](const Step& s) {
+         // Each variable moves in a straight line from where it stands and reaches its value
+         // on the last pass; every pass sees the values of its own step.
+         const long long passes = *parse_integer(s.w[1]);
+         std::vector<std::tuple<std::uint32_t, double, double>> moves;
+         for (std::size_t i = 2; i < s.w.size(); i += 2) {
+             const std::uint32_t variable = s.named(i, host_variable_word);
+             moves.emplace_back(variable, s.runner.host.variable(variable), *parse_number(s.w[i + 1]));
+         }
+         for (long long k = 1; k <= passes; ++k) {
+             for (const auto& [variable, from, to] : moves)
+                 s.runner.host.set_variable(variable, k == passes ? to : from + (to - from) * double(k) / double(passes));
+             s.runner.host.update_pass();
+         }
+         return scenario_ok;
+     }},
+    {"sim", 1, 5, "sim on|off, or sim station NAME FREQUENCY_KHZ EAST_M NORTH_M",
+     [](const ScenarioCommand& c) -> Problem {
+         const std::string& what = c.words[1];
+         if ((what == "on" || what == "off") && c.words.size() == 2) return std::nullopt;
+         if (what != "station" || c.words.size() != 6)
+             return std::string("sim takes: sim on|off, or sim station NAME FREQUENCY_KHZ EAST_M NORTH_M");
+         if (auto problem = integer_word(c, 3, "FREQUENCY_KHZ", true)) return problem;
+         if (auto problem = number_word(c, 4, "EAST_M")) return problem;
+         return number_word(c, 5, "NORTH_M");
+     },
+     [](const Step& s) {
+         if (s.runner.simulator == nullptr) return s.fail("sim: this host runs no simulation");
+         if (s.w[1] == "station")
+             s.runner.simulator->add_station(s.w[2], static_cast<std::uint32_t>(*parse_integer(s.w[3])),
+                                             *parse_number(s.w[4]), *parse_number(s.w[5]));
+         else
+             s.runner.host.simulator = s.w[1] == "on" ? s.runner.simulator : nullptr;
+         return scenario_ok;
+     }},
     {"render", 2, 2, "render NAME|panel FILE.png", nullptr,
      [](const Step& s) {
          if (!s.runner.render) return s.fail("render: this build of panelview draws no pictures");

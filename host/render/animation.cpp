@@ -3,6 +3,8 @@
 #include <gif_lib.h>
 #include <libimagequant.h>
 #include <zlib.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <memory>
@@ -101,8 +103,11 @@ bool Animation::write_gif(const std::string& path, int frame_delay_cs, std::stri
     std::unique_ptr<ColorMapObject, void (*)(ColorMapObject*)> colour_map(
         GifMakeMapObject(256, colours.data()), GifFreeMapObject);
 
+    // Opened here rather than by giflib, which would leave the file readable by its owner only.
     int gif_error = 0;
-    GifFile gif{EGifOpenFileName(path.c_str(), false, &gif_error)};
+    const int descriptor = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
+    GifFile gif{descriptor < 0 ? nullptr : EGifOpenFileHandle(descriptor, &gif_error)};
+    if (descriptor >= 0 && gif.file == nullptr) close(descriptor);
     auto gif_failed = [&](const char* what) {
         error = path + ": " + what + ": " + (GifErrorString(gif.file ? gif.file->Error : gif_error) ?: "error");
         return false;

@@ -70,6 +70,10 @@ public:
     void key_event(std::uint32_t event_id, std::uint32_t parameter) override;
     std::uint32_t panel_command(std::uint32_t command) override;
     void before_pass() override;
+    void add_station(const std::string& name, std::uint32_t frequency_khz, double east_m,
+                     double north_m) override {
+        stations.push_back({name, frequency_khz, east_m, north_m});
+    }
 
     std::vector<Station> stations;
     // Called by toggle_window with the window's ident.

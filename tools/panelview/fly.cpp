@@ -118,7 +118,9 @@ bool parse_options(int argc, char** argv, FlyOptions& options) {
     }
     options.panel_dir = inputs[0];
     options.flight = inputs[1];
-    if (options.at_s.has_value() == options.gif.empty() || options.at_s.has_value() != !options.png.empty()) {
+    const bool one_frame = options.at_s && !options.png.empty() && options.gif.empty();
+    const bool animation = !options.at_s && options.png.empty() && !options.gif.empty();
+    if (!one_frame && !animation) {
         std::cerr << "panelview fly: give --gif FILE.gif, or --at SECONDS with --out FILE.png\n";
         return false;
     }

@@ -9,6 +9,7 @@
 #include "host/core/panel_config.h"
 #include "host/core/panel_host.h"
 #include "host/core/scenario.h"
+#include "host/sim/simulation.h"
 
 #ifdef PANELVIEW_HAS_RENDERER
 #include <cstdlib>
@@ -93,7 +94,9 @@ int run_command(int argc, char** argv) {
     }
     gauge_dirs.push_back(host::executable_dir() + "/gauges");
     host::PanelHostCore panel(gauge_dirs);
+    sim::Simulation simulation(panel);
     host::ScenarioRunner runner{panel, std::cout, std::cerr, {}};
+    runner.simulator = &simulation;
 #ifdef PANELVIEW_HAS_RENDERER
     runner.render = render_hook({});
 #endif
@@ -203,7 +206,9 @@ int render_command(int argc, char** argv) {
         image = render::render_panel(layout, options);
     } else {
         host::PanelHostCore panel(gauge_dirs);
+        sim::Simulation simulation(panel);
         host::ScenarioRunner runner{panel, std::cout, std::cerr, render_hook(options)};
+        runner.simulator = &simulation;
         status = runner.run_files({input});
         if (status == host::scenario_bad_input) return status;
         image = render::render_panel(host::panel_of_instances(panel, scenario_gap_px), options);
