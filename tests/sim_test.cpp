@@ -176,6 +176,15 @@ TEST_F(SimTest, FlapIndicatorClicksMoveItsNeedles) {
     EXPECT_NE(element(flaps, 2).needle_angle_deg, up_angle);
 }
 
+TEST_F(SimTest, DirectionFinderTunedByTheCompassSystemHearsTheStation) {
+    simulation_.stations = {{"NDB", 414, 0, 30000}};   // the main channel's frequency at start
+    create("gmk", "Brenholt", "GMK");
+    create("adf", "Brenholt", "ADF");
+    update(3);   // the ADF forms its codes, the GMK sends them, the simulation performs them
+    EXPECT_EQ(var(host_var_adf_frequency_khz), 414);
+    EXPECT_GT(var(host_var_adf_signal_strength), 10);
+}
+
 // The scenario commands of the simulation: sim on|off, sim station, ramp, and gauges named by
 // their gauge's name.
 class SimScenarioTest : public SimTest {
