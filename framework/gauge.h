@@ -78,8 +78,11 @@ enum MouseCursor : std::int32_t {
     cursor_push = 5,
 };
 
-inline constexpr std::uint32_t mouse_fires_once = 0x20000000;
-inline constexpr std::uint32_t mouse_fires_repeating = 0x20200000;
+// How an area fires: once per click, or on the press and then once per repeat while held.
+enum MouseFiring : std::uint32_t {
+    mouse_fires_once = 0x20000000,
+    mouse_fires_repeating = 0x20200000,
+};
 
 struct PixelBox {
     std::int32_t x, y, width, height;

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <iterator>
 
+#include "controls.h"
 #include "convert.h"
 #include "gauge.h"
 #include "layout.h"
@@ -70,15 +71,36 @@ struct StandardRoutines {
 };
 
 // The records of a mouse list, in the order a list is written: groups (a help id on the whole
-// box), the areas inside them, one end record per group, then the end of the list.
+// box; a group may open inside another), the areas inside them, one end record per group, then
+// the end of the list:
+//     constinit MouseArea mouse[] = {
+//         begin_group(0),
+//         handler_area({140, 71, 30, 52}, cursor_increase, mouse_fires_repeating, step_up_click),
+//         event_area({0, 0, 300, 150}, cursor_increase, mouse_fires_once, key_flaps_retract),
+//         end_group(),
+//         end_of_list(),
+//     };
 constexpr MouseArea begin_group(std::uint32_t help_id, PixelBox box = {0, 0, 0, 0}) {
     return {.area_kind = mouse_group_begin, .box = box, .cursor = cursor_none, .help_id = help_id};
 }
 
-// An area that has the host send `event_id` (with parameter 0) once per click.
+// The areas of a group, one row each: its box, its cursor, how it fires, and what it does:
+// call a handler of the module, or have the host send a key event (with parameter 0).
+constexpr MouseArea handler_area(PixelBox box, MouseCursor cursor, MouseFiring firing,
+                                 MouseHandler handler) {
+    return {.area_kind = mouse_area, .box = box, .cursor = cursor, .mouse_flags = firing,
+            .handler = handler};
+}
+
+constexpr MouseArea event_area(PixelBox box, MouseCursor cursor, MouseFiring firing,
+                               std::uint32_t event_id) {
+    return {.area_kind = mouse_area, .box = box, .cursor = cursor, .mouse_flags = firing,
+            .event_id = event_id};
+}
+
+// An area that has the host send `event_id` once per click.
 constexpr MouseArea click_event_area(PixelBox box, MouseCursor cursor, std::uint32_t event_id) {
-    return {.area_kind = mouse_area, .box = box, .cursor = cursor,
-            .mouse_flags = mouse_fires_once, .event_id = event_id};
+    return event_area(box, cursor, mouse_fires_once, event_id);
 }
 
 constexpr MouseArea end_group() { return {.area_kind = mouse_group_end, .cursor = cursor_none}; }
