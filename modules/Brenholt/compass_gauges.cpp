@@ -1,6 +1,7 @@
 // The gyromagnetic compass indicator "GMK" (a turning card, the course index and the
 // direction-finder needle) and its strip repeater "GMK_Ext" (the same heading and course index
 // on a sliding tape).
+#include "compass_geometry.h"
 #include "compass_state.h"
 #include "direction_finder.h"
 #include "gauges.h"
@@ -10,6 +11,8 @@ namespace brenholt {
 namespace {
 
 using namespace gauge;
+using namespace gmk_layout;
+using namespace tape_layout;
 
 // ---------------------------------------------------------------------------------------------
 // Callbacks.
@@ -70,13 +73,13 @@ std::uint32_t GAUGE_CALL course_knob_up(std::uint32_t, std::uint32_t) {
 constinit Needle bearing_needle{
     .header = {.kind = kind_needle,
                .resource_id = bitmap_gmk_bearing_needle,
-               .position = {75, 75},
-               .origin = {54, 7},
+               .position = dial_centre,
+               .origin = bearing_needle_pivot,
                .gauge = &gmk,
                .image_flags = image_transparent | image_ignored_0x2 | image_ignored_0x80 |
                               image_ignored_0x4000},
     .source = {.variable_id = host_var_adf_relative_bearing_deg},
-    .tip = {107, 7},
+    .tip = bearing_needle_tip,
     .max_step_degrees = 0,
     .element_callback = bearing_needle_cb,
 };
@@ -85,14 +88,14 @@ DrawElement* const course_index_children[] = {&bearing_needle.header, nullptr};
 constinit Needle course_index{
     .header = {.kind = kind_needle,
                .resource_id = bitmap_gmk_course_index,
-               .position = {75, 75},
-               .origin = {55, 9},
+               .position = dial_centre,
+               .origin = course_index_pivot,
                .gauge = &gmk,
                .children = course_index_children,
                .image_flags = image_transparent | image_ignored_0x2 | image_ignored_0x80 |
                               image_ignored_0x4000},
     .source = {.variable_id = host_var_magnetic_heading_deg},   // magnetic heading
-    .tip = {0, 9},
+    .tip = course_index_tip,
     .max_step_degrees = 0,
     .element_callback = course_index_cb,
 };
@@ -122,15 +125,15 @@ DrawElement* const card_children[] = {&bezel.header, nullptr};
 constinit Sprite card{
     .header = {.kind = kind_sprite,
                .resource_id = bitmap_gmk_card,   // its window is the next id
-               .origin = {75, 75},
+               .origin = dial_centre,
                .gauge = &gmk,
                .children = card_children,
                .image_flags = image_transparent | image_ignored_0x2 | image_ignored_0x80 |
                               image_ignored_0x4000},
     .angle_source = {.variable_id = host_var_gyro_heading_deg},   // the heading the gyro follows
     .angle_scale = 1.0,
-    .texture_scale_x = 1.71f,
-    .texture_scale_y = 1.71f,
+    .texture_scale_x = card_texture_scale,
+    .texture_scale_y = card_texture_scale,
     .angle_element_callback = card_angle_cb,
 };
 DrawElement* const gmk_face_children[] = {&card.header, nullptr};
@@ -145,15 +148,12 @@ constinit StaticImage gmk_face{
 DrawElement* const gmk_elements[] = {&gmk_face.header, nullptr};
 
 constinit MouseArea gmk_mouse[] = {
-    {.area_kind = mouse_group_begin, .box = {0, 0, 0, 0}, .cursor = cursor_none},
-    {.area_kind = mouse_area, .box = {40, 40, 70, 70}, .cursor = cursor_push,
-     .mouse_flags = mouse_fires_once, .handler = compass_window_click},
-    {.area_kind = mouse_area, .box = {0, 120, 16, 30}, .cursor = cursor_decrease,
-     .mouse_flags = mouse_fires_repeating, .handler = course_knob_down},
-    {.area_kind = mouse_area, .box = {16, 120, 16, 30}, .cursor = cursor_increase,
-     .mouse_flags = mouse_fires_repeating, .handler = course_knob_up},
-    {.area_kind = mouse_group_end, .cursor = cursor_none},
-    {.area_kind = mouse_list_end, .cursor = cursor_none},
+    begin_group(0),
+    handler_area(window_box, cursor_push, mouse_fires_once, compass_window_click),
+    handler_area(knob_down_box, cursor_decrease, mouse_fires_repeating, course_knob_down),
+    handler_area(knob_up_box, cursor_increase, mouse_fires_repeating, course_knob_up),
+    end_group(),
+    end_of_list(),
 };
 
 using GmkRoutines = StandardRoutines<gmk>;
@@ -187,8 +187,8 @@ constexpr MovingImage tape(std::uint32_t resource_id, DrawElement* const* childr
                        .gauge = &gmk_ext,
                        .children = children,
                        .image_flags = image_transparent | image_ignored_0x2 | image_ignored_0x4000},
-            .x_min = 0,
-            .x_max = 360,
+            .x_min = tape_x_min,
+            .x_max = tape_x_max,
             .y_min = 0,
             .y_max = 1,
             .x_element_callback = x_callback,

@@ -25,15 +25,15 @@ struct CompassState {
     double course_index_angle;        // course_knob - card_heading, wrapped
     std::int32_t latitude_setting;    // 0..90, set on the control panel
     std::int32_t hemisphere_sign;     // +1 north, -1 south
-    std::int32_t test_switch;         // 0 test to 0, 1 neutral, 2 test to 300
+    gauge::SpringSwitch test_switch;  // 0 test to 0, 1 neutral, 2 test to 300
     double latitude_rad;              // the aircraft's latitude
 
     // The control panel's switches; each doubles as its icon's image index.
     std::int32_t mode_switch;         // 0 МК, 2 ГПК
     std::int32_t hemisphere_switch;   // 0 СЕВ, 2 ЮЖН
-    std::int32_t course_switch;       // 0 left, 1 centre, 2 right
+    gauge::SpringSwitch course_switch;  // 0 left, 1 centre, 2 right
     std::int32_t test_lamp;           // 0 lit, -1 not drawn
-    std::int32_t switch_return_tick;  // tick after which the test and course switches spring back
+    gauge::SpringReturn switch_return;  // of the test and course switches both
 };
 
 extern CompassState compass;
@@ -70,11 +70,6 @@ inline double wrap_once_deg(double angle_deg) {
 
 // Host variable 1, truncated.
 std::int32_t current_tick();
-
-// tick + ticks, held at the largest int rather than overflowing.
-inline std::int32_t ticks_after(std::int32_t tick, std::int32_t ticks) {
-    return tick > INT32_MAX - ticks ? INT32_MAX : tick + ticks;
-}
 
 // The gauge callback of the gauges that act on no service.
 void GAUGE_CALL ignore_service(std::uint32_t, std::uint32_t service, std::uint32_t);

@@ -1,6 +1,7 @@
 // The compass control panel "PultGMK": latitude knob and drum, hemisphere and mode switches,
 // the spring-loaded test and course switches, and the test lamp. Its controls only write the
 // compass state; the compass gauge's system update acts on it.
+#include "compass_geometry.h"
 #include "compass_state.h"
 #include "gauges.h"
 #include "Brenholt_resources.h"
@@ -9,12 +10,12 @@ namespace brenholt {
 namespace {
 
 using namespace gauge;
+using namespace pult_layout;
 
-constexpr std::int32_t max_latitude_deg = 90;
-// Turns of the drum per degree of latitude: 10 degrees of latitude are 35 of drum.
-constexpr double drum_deg_per_latitude_deg = 3.5;
-constexpr std::int32_t test_hold_ticks = 12;
-constexpr std::int32_t course_hold_ticks = 16;
+constexpr SteppedSelector latitude_knob{.lowest = 0, .highest = 90};
+// The two spring-loaded switches share one return time.
+constexpr double test_hold_ticks = 12;
+constexpr double course_hold_ticks = 16;
 
 // ---------------------------------------------------------------------------------------------
 // Callbacks.
@@ -29,31 +30,28 @@ double GAUGE_CALL hemisphere_switch_cb(DrawElement*) { return compass.hemisphere
 double GAUGE_CALL mode_switch_cb(DrawElement*) { return compass.mode_switch; }
 double GAUGE_CALL test_lamp_cb(DrawElement*) { return compass.test_lamp; }
 
-// The spring-loaded switches return here, when the host evaluates their icons, once the tick
-// has passed the return time that the latest click on either of them set.
+// The lamp goes out with the test switch.
 double GAUGE_CALL test_switch_cb(DrawElement*) {
-    if (current_tick() > compass.switch_return_tick) {
-        compass.test_switch = 1;
+    if (compass.test_switch.spring_back(compass.switch_return, current_tick()))
         compass.test_lamp = -1;
-    }
-    return compass.test_switch;
+    return compass.test_switch.position;
 }
 
 double GAUGE_CALL course_switch_cb(DrawElement*) {
-    if (current_tick() > compass.switch_return_tick) compass.course_switch = 1;
-    return compass.course_switch;
+    compass.course_switch.spring_back(compass.switch_return, current_tick());
+    return compass.course_switch.position;
 }
 
 // ---------------------------------------------------------------------------------------------
 // Handlers.
 
 std::uint32_t GAUGE_CALL latitude_up_click(std::uint32_t, std::uint32_t) {
-    if (compass.latitude_setting < max_latitude_deg) compass.latitude_setting += 1;
+    latitude_knob.step_up(compass.latitude_setting);
     return 1;
 }
 
 std::uint32_t GAUGE_CALL latitude_down_click(std::uint32_t, std::uint32_t) {
-    if (compass.latitude_setting > 0) compass.latitude_setting -= 1;
+    latitude_knob.step_down(compass.latitude_setting);
     return 1;
 }
 
@@ -82,9 +80,8 @@ std::uint32_t GAUGE_CALL mode_click(std::uint32_t, std::uint32_t) {
 }
 
 void hold_test_switch(std::int32_t position) {
-    compass.test_switch = position;
+    compass.test_switch.hold(position, compass.switch_return, current_tick(), test_hold_ticks);
     compass.test_lamp = 0;
-    compass.switch_return_tick = ticks_after(current_tick(), test_hold_ticks);
 }
 
 std::uint32_t GAUGE_CALL test_zero_click(std::uint32_t, std::uint32_t) {
@@ -100,8 +97,7 @@ std::uint32_t GAUGE_CALL test_300_click(std::uint32_t, std::uint32_t) {
 // In МК the course switch asks for a quick agreement; in ГПК it sets the heading by hand,
 // 1 degree a click or repeat, and wraps at once.
 std::uint32_t GAUGE_CALL course_left_click(std::uint32_t, std::uint32_t) {
-    compass.course_switch = 0;
-    compass.switch_return_tick = ticks_after(current_tick(), course_hold_ticks);
+    compass.course_switch.hold(0, compass.switch_return, current_tick(), course_hold_ticks);
     if (compass.mode_switch == 0) {
         compass.fast_agreement = 1;
     } else {
@@ -112,8 +108,7 @@ std::uint32_t GAUGE_CALL course_left_click(std::uint32_t, std::uint32_t) {
 }
 
 std::uint32_t GAUGE_CALL course_right_click(std::uint32_t, std::uint32_t) {
-    compass.course_switch = 2;
-    compass.switch_return_tick = ticks_after(current_tick(), course_hold_ticks);
+    compass.course_switch.hold(2, compass.switch_return, current_tick(), course_hold_ticks);
     if (compass.mode_switch == 0) {
         compass.fast_agreement = 1;
     } else {
@@ -129,7 +124,7 @@ std::uint32_t GAUGE_CALL course_right_click(std::uint32_t, std::uint32_t) {
 constinit Icon test_lamp{
     .header = {.kind = kind_icon,
                .resource_id = bitmap_pult_lamp,
-               .position = {126, 10},
+               .position = lamp_corner,
                .gauge = &pult_gmk,
                .image_flags = image_transparent | image_ignored_0x2 | image_bright},
     .image_count = 1,
@@ -150,14 +145,16 @@ constexpr Icon switch_knob(PixelPoint position, DrawElement* const* children,
             .element_callback = callback};
 }
 
-constinit Icon course_switch = switch_knob({202, 113}, course_switch_children, course_switch_cb);
+constinit Icon course_switch =
+    switch_knob(course_switch_corner, course_switch_children, course_switch_cb);
 DrawElement* const mode_switch_children[] = {&course_switch.header, nullptr};
-constinit Icon mode_switch = switch_knob({201, 9}, mode_switch_children, mode_switch_cb);
+constinit Icon mode_switch = switch_knob(mode_switch_corner, mode_switch_children, mode_switch_cb);
 DrawElement* const test_switch_children[] = {&mode_switch.header, nullptr};
-constinit Icon test_switch = switch_knob({36, 111}, test_switch_children, test_switch_cb);
+constinit Icon test_switch =
+    switch_knob(test_switch_corner, test_switch_children, test_switch_cb);
 DrawElement* const hemisphere_switch_children[] = {&test_switch.header, nullptr};
 constinit Icon hemisphere_switch =
-    switch_knob({37, 7}, hemisphere_switch_children, hemisphere_switch_cb);
+    switch_knob(hemisphere_switch_corner, hemisphere_switch_children, hemisphere_switch_cb);
 DrawElement* const lettering_children[] = {&hemisphere_switch.header, nullptr};
 
 constinit Icon lettering{
@@ -183,15 +180,15 @@ DrawElement* const drum_children[] = {&overlay.header, nullptr};
 constinit Sprite latitude_drum{
     .header = {.kind = kind_sprite,
                .resource_id = bitmap_pult_latitude_drum,   // its window is the next id
-               .position = {82, 41},
-               .origin = {139, 98},
+               .position = drum_window_corner,
+               .origin = drum_centre,
                .gauge = &pult_gmk,
                .children = drum_children,
                .image_flags = image_transparent | image_ignored_0x2 | image_ignored_0x80 |
                               image_ignored_0x4000},
     .angle_scale = 1.0,
-    .texture_scale_x = 2.0f,
-    .texture_scale_y = 2.0f,
+    .texture_scale_x = drum_texture_scale,
+    .texture_scale_y = drum_texture_scale,
     .angle_element_callback = latitude_drum_cb,
 };
 DrawElement* const face_children[] = {&latitude_drum.header, nullptr};
@@ -208,25 +205,17 @@ DrawElement* const elements[] = {&face.header, nullptr};
 // The test boxes overlap over x 57 to 69 and the course boxes over 221 to 233: the first area
 // in the list takes a click there.
 constinit MouseArea mouse[] = {
-    {.area_kind = mouse_group_begin, .box = {0, 0, 0, 0}, .cursor = cursor_none},
-    {.area_kind = mouse_area, .box = {140, 71, 30, 52}, .cursor = cursor_increase,
-     .mouse_flags = mouse_fires_repeating, .handler = latitude_up_click},
-    {.area_kind = mouse_area, .box = {105, 71, 30, 52}, .cursor = cursor_decrease,
-     .mouse_flags = mouse_fires_repeating, .handler = latitude_down_click},
-    {.area_kind = mouse_area, .box = {37, 7, 43, 43}, .cursor = cursor_push,
-     .mouse_flags = mouse_fires_once, .handler = hemisphere_click},
-    {.area_kind = mouse_area, .box = {27, 111, 43, 30}, .cursor = cursor_decrease,
-     .mouse_flags = mouse_fires_repeating, .handler = test_zero_click},
-    {.area_kind = mouse_area, .box = {57, 111, 43, 30}, .cursor = cursor_increase,
-     .mouse_flags = mouse_fires_repeating, .handler = test_300_click},
-    {.area_kind = mouse_area, .box = {201, 9, 43, 43}, .cursor = cursor_push,
-     .mouse_flags = mouse_fires_once, .handler = mode_click},
-    {.area_kind = mouse_area, .box = {191, 113, 43, 30}, .cursor = cursor_decrease,
-     .mouse_flags = mouse_fires_repeating, .handler = course_left_click},
-    {.area_kind = mouse_area, .box = {221, 113, 43, 30}, .cursor = cursor_increase,
-     .mouse_flags = mouse_fires_repeating, .handler = course_right_click},
-    {.area_kind = mouse_group_end, .cursor = cursor_none},
-    {.area_kind = mouse_list_end, .cursor = cursor_none},
+    begin_group(0),
+    handler_area(latitude_up_box, cursor_increase, mouse_fires_repeating, latitude_up_click),
+    handler_area(latitude_down_box, cursor_decrease, mouse_fires_repeating, latitude_down_click),
+    handler_area(hemisphere_box, cursor_push, mouse_fires_once, hemisphere_click),
+    handler_area(test_zero_box, cursor_decrease, mouse_fires_repeating, test_zero_click),
+    handler_area(test_300_box, cursor_increase, mouse_fires_repeating, test_300_click),
+    handler_area(mode_box, cursor_push, mouse_fires_once, mode_click),
+    handler_area(course_left_box, cursor_decrease, mouse_fires_repeating, course_left_click),
+    handler_area(course_right_box, cursor_increase, mouse_fires_repeating, course_right_click),
+    end_group(),
+    end_of_list(),
 };
 
 using Routines = StandardRoutines<pult_gmk>;

@@ -26,13 +26,13 @@ constinit CompassState compass{
     .course_index_angle = 1.0,
     .latitude_setting = 30,
     .hemisphere_sign = +1,
-    .test_switch = 1,
+    .test_switch = {.position = 1, .rest_position = 1},
     .latitude_rad = 0.0,
     .mode_switch = 2,
     .hemisphere_switch = 0,
-    .course_switch = 1,
+    .course_switch = {.position = 1, .rest_position = 1},
     .test_lamp = -1,
-    .switch_return_tick = 0,
+    .switch_return = {.return_tick = 0},
 };
 
 namespace {
@@ -86,7 +86,7 @@ void drift() {
 }
 
 void choose_reference() {
-    switch (compass.test_switch) {
+    switch (compass.test_switch.position) {
         case 0:
             compass.reference_heading = test_zero_heading_deg;
             compass.fast_agreement = 1;

@@ -6,7 +6,9 @@
 #include <cstdint>
 
 #include "framework/vocabulary.h"
+#include "gauge_checks.h"
 #include "host_fixture.h"
+#include "modules/Brenholt/compass_geometry.h"
 
 namespace brenholt_test {
 
@@ -28,15 +30,32 @@ struct ClickPoint {
     std::int32_t x, y;
 };
 
-// Points inside each mouse area, clear of the overlaps.
+constexpr ClickPoint middle_of(::gauge::PixelBox box) {
+    return {box.x + box.width / 2, box.y + box.height / 2};
+}
+// The middle of the part of `box` that `other`, overlapping it from the left or the right, leaves.
+constexpr ClickPoint middle_clear_of(::gauge::PixelBox box, ::gauge::PixelBox other) {
+    const std::int32_t left = other.x < box.x ? other.x + other.width : box.x;
+    const std::int32_t right = other.x < box.x ? box.x + box.width : other.x;
+    return {(left + right) / 2, box.y + box.height / 2};
+}
+
 namespace gmk_click {
-inline constexpr ClickPoint window{75, 75}, knob_down{5, 135}, knob_up{25, 135};
-}
+using namespace brenholt::gmk_layout;
+inline constexpr ClickPoint window = middle_of(window_box), knob_down = middle_of(knob_down_box),
+                            knob_up = middle_of(knob_up_box);
+}  // namespace gmk_click
 namespace pult_click {
-inline constexpr ClickPoint latitude_up{160, 97}, latitude_down{110, 97}, hemisphere{58, 28},
-    test_zero{35, 125}, test_300{85, 125}, mode{222, 30}, course_left{200, 125},
-    course_right{250, 125};
-}
+using namespace brenholt::pult_layout;
+inline constexpr ClickPoint latitude_up = middle_of(latitude_up_box),
+                            latitude_down = middle_of(latitude_down_box),
+                            hemisphere = middle_of(hemisphere_box),
+                            test_zero = middle_clear_of(test_zero_box, test_300_box),
+                            test_300 = middle_clear_of(test_300_box, test_zero_box),
+                            mode = middle_of(mode_box),
+                            course_left = middle_clear_of(course_left_box, course_right_box),
+                            course_right = middle_clear_of(course_right_box, course_left_box);
+}  // namespace pult_click
 
 // a - b as a turn between -180 and 180.
 inline double turn_deg(double a, double b) { return std::remainder(a - b, 360.0); }

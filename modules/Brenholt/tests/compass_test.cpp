@@ -375,5 +375,21 @@ TEST_F(CompassTest, GaugesAndTheirBitmaps) {
     EXPECT_FALSE(panel_.click(tape, 100, 40, 0));
 }
 
+// One group: the compass window fires once; the two halves of the course knob repeat while
+// held. GMK_Ext has an empty group.
+TEST_F(CompassTest, MouseListsAsTheInstrumentHasThem) {
+    auto& gmk = create_gmk();
+    auto& tape = create_tape();
+    const MouseRecord begin{1, {0, 0, 0, 0}, -1, 0, 0, 0, false}, end{3, {0, 0, 0, 0}, -1, 0, 0, 0, false},
+        list_end{0, {0, 0, 0, 0}, -1, 0, 0, 0, false};
+    EXPECT_THAT(mouse_records(gmk), ::testing::ElementsAre(
+        begin,
+        MouseRecord{2, {40, 40, 70, 70}, 5, 0, 0x20000000, 0, true},
+        MouseRecord{2, {0, 120, 16, 30}, 2, 0, 0x20200000, 0, true},
+        MouseRecord{2, {16, 120, 16, 30}, 1, 0, 0x20200000, 0, true},
+        end, list_end));
+    EXPECT_THAT(mouse_records(tape), ::testing::ElementsAre(begin, end, list_end));
+}
+
 }  // namespace
 }  // namespace brenholt_test

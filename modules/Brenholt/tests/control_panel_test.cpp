@@ -38,6 +38,24 @@ TEST_F(ControlPanelTest, StartsInGyroModeNorthAtThirtyWithSwitchesCentredAndLamp
     EXPECT_EQ(element(pult(), pult_element::drum).window->resource_id(), 14086u);
 }
 
+// One group; the knobs that turn and the spring-loaded switches repeat while held, the two
+// toggles fire once a click.
+TEST_F(ControlPanelTest, MouseListAsThePanelHasIt) {
+    start();
+    EXPECT_THAT(mouse_records(pult()), ::testing::ElementsAre(
+        MouseRecord{1, {0, 0, 0, 0}, -1, 0, 0, 0, false},
+        MouseRecord{2, {140, 71, 30, 52}, 1, 0, 0x20200000, 0, true},
+        MouseRecord{2, {105, 71, 30, 52}, 2, 0, 0x20200000, 0, true},
+        MouseRecord{2, {37, 7, 43, 43}, 5, 0, 0x20000000, 0, true},
+        MouseRecord{2, {27, 111, 43, 30}, 2, 0, 0x20200000, 0, true},
+        MouseRecord{2, {57, 111, 43, 30}, 1, 0, 0x20200000, 0, true},
+        MouseRecord{2, {201, 9, 43, 43}, 5, 0, 0x20000000, 0, true},
+        MouseRecord{2, {191, 113, 43, 30}, 2, 0, 0x20200000, 0, true},
+        MouseRecord{2, {221, 113, 43, 30}, 1, 0, 0x20200000, 0, true},
+        MouseRecord{3, {0, 0, 0, 0}, -1, 0, 0, 0, false},
+        MouseRecord{0, {0, 0, 0, 0}, -1, 0, 0, 0, false}));
+}
+
 // ---------------------------------------------------------------------------------------------
 // Latitude knob and drum.
 
