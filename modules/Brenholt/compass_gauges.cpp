@@ -1,7 +1,7 @@
 // The gyromagnetic compass indicator "GMK" (a turning card, the course index and the
 // direction-finder needle) and its strip repeater "GMK_Ext" (the same heading and course index
 // on a sliding tape).
-#include "compass_geometry.h"
+#include "Brenholt_geometry.h"
 #include "compass_state.h"
 #include "direction_finder.h"
 #include "gauges.h"
@@ -222,7 +222,7 @@ constinit GaugeRecord gmk{
     .name = "GMK",
     .elements = gmk_elements,
     GAUGE_ROUTINES(GmkRoutines),
-    .default_size = 125,
+    .default_size = gmk_layout::default_width_px,
     .mouse_areas = gmk_mouse,
     .gauge_callback = system_update,
 };
@@ -232,7 +232,7 @@ constinit GaugeRecord gmk_ext{
     .name = "GMK_Ext",
     .elements = gmk_ext_elements,
     GAUGE_ROUTINES(GmkExtRoutines),
-    .default_size = 200,
+    .default_size = tape_layout::default_width_px,
     .mouse_areas = gmk_ext_mouse,
     .gauge_callback = ignore_service,
 };

@@ -1,7 +1,7 @@
 // The compass control panel "PultGMK": latitude knob and drum, hemisphere and mode switches,
 // the spring-loaded test and course switches, and the test lamp. Its controls only write the
 // compass state; the compass gauge's system update acts on it.
-#include "compass_geometry.h"
+#include "Brenholt_geometry.h"
 #include "compass_state.h"
 #include "gauges.h"
 #include "Brenholt_resources.h"
@@ -227,7 +227,7 @@ constinit GaugeRecord pult_gmk{
     .name = "PultGMK",
     .elements = elements,
     GAUGE_ROUTINES(Routines),
-    .default_size = 180,
+    .default_size = default_width_px,
     .mouse_areas = mouse,
     .gauge_callback = ignore_service,
 };

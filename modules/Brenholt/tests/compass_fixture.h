@@ -8,7 +8,7 @@
 #include "framework/vocabulary.h"
 #include "gauge_checks.h"
 #include "host_fixture.h"
-#include "modules/Brenholt/compass_geometry.h"
+#include "modules/Brenholt/Brenholt_geometry.h"
 
 namespace brenholt_test {
 

@@ -1,16 +1,21 @@
 // Where things stand on the compass gauges (GMK, GMK_Ext, PultGMK), in pixels of each gauge's
-// background: the records place their elements and mouse areas from these, the painters paint
-// under them, the tests click and measure by them.
+// bitmaps (sizes: Brenholt_resources.h), and the width each is drawn at: the records place their
+// elements and mouse areas from these, the painters paint under them, the tests click and
+// measure by them.
 #pragma once
 
 #include <cstdint>
 
+#include "Brenholt_resources.h"
 #include "framework/gauge.h"
 
 namespace brenholt {
 
 // "GMK": a round dial in a 150-pixel square case.
 namespace gmk_layout {
+
+// The gauge's `default_size`: its width on a panel whose line gives none.
+inline constexpr std::uint32_t default_width_px = 125;
 
 // The card, the needles and the dial all turn about this pixel.
 inline constexpr gauge::PixelPoint dial_centre{75, 75};
@@ -38,6 +43,8 @@ inline constexpr gauge::PixelBox knob_up_box{16, 120, 16, 30};
 // "GMK_Ext": two tapes sliding under a 200 x 80 cover.
 namespace tape_layout {
 
+inline constexpr std::uint32_t default_width_px = 200;
+
 // 0..360 slides a tape 900 pixels (1100 under a 200-pixel window): 2.5 pixels a degree.
 inline constexpr double tape_x_min = 0, tape_x_max = 360;
 inline constexpr double px_per_deg = 2.5;
@@ -46,7 +53,7 @@ inline constexpr double north_x[] = {100, 1000};
 inline constexpr double lubber_x = 100;
 // The tapes are shorter than the gauge: a y input of 1 puts their bottom edge on the window's,
 // so a tape's row 0 lies on this row of the gauge.
-inline constexpr double tape_row_0_y = 80 - 55;
+inline constexpr double tape_row_0_y = bitmap_tape_face_height - bitmap_tape_heading_height;
 // Where the heading scale and the course triangles show.
 inline constexpr gauge::PixelBox heading_window{8, 26, 184, 36};
 inline constexpr gauge::PixelBox course_window{8, 63, 184, 15};
@@ -55,6 +62,8 @@ inline constexpr gauge::PixelBox course_window{8, 63, 184, 15};
 
 // "PultGMK": a 287 x 162 panel.
 namespace pult_layout {
+
+inline constexpr std::uint32_t default_width_px = 180;
 
 // The four switch knobs: the top left corners of their 43-pixel icons.
 inline constexpr std::int32_t switch_size = 43;
