@@ -53,10 +53,16 @@ TEST(PanelCheckTest, ReportsEachFaultWithItsLine) {
 }
 
 TEST(PanelCheckTest, AGaugeBelowItsLegibleWidth) {
-    const auto findings = check("[Window00]\nfile=panel.bmp\nsize_mm=1100\ngauge00=Oskavel!Oskavel, 400, 400, 60\n");
-    ASSERT_EQ(findings.size(), 1u);
+    const auto findings = check("[Window00]\nfile=panel.bmp\nsize_mm=1100\n"
+                                "gauge00=Oskavel!Oskavel, 400, 400, 60\n"
+                                "gauge01=Velmora!Velmora, 20, 20\n"       // its default 50: 19 high
+                                "gauge02=Velmora!Velmora, 20, 100, 96\n");
+    ASSERT_EQ(findings.size(), 2u);
     EXPECT_EQ(findings[0], "panel.cfg:4: gauge00=Oskavel!Oskavel: drawn 60 pixels wide, below its default width 100, "
                            "at which its numerals and captions stay legible");
+    // Its windows' text boxes are 14 of its 65 pixels high: 8 on the panel needs 96 wide.
+    EXPECT_EQ(findings[1], "panel.cfg:5: gauge01=Velmora!Velmora: drawn 50 pixels wide, its text is too small to "
+                           "read; draw it at least 96 wide");
 }
 
 }  // namespace

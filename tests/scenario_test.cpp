@@ -5,16 +5,7 @@ namespace {
 
 class ScenarioTest : public HostTest {
 protected:
-    host::ScenarioStatus run(const std::string& text) {
-        std::vector<host::ScenarioCommand> commands;
-        std::string error;
-        if (!host::parse_scenario_text("s.scn", text, commands, error)) {
-            errors_ << error << '\n';
-            return host::scenario_bad_input;
-        }
-        host::ScenarioRunner runner{panel_, trace_, errors_, {}};
-        return runner.run(commands);
-    }
+    host::ScenarioStatus run(const std::string& text) { return run_scenario(text, errors_); }
     std::ostringstream errors_;
 };
 

@@ -191,15 +191,7 @@ class SimScenarioTest : public SimTest {
 protected:
     SimScenarioTest() { panel_.simulator = nullptr; }   // as a scenario starts: off
     host::ScenarioStatus run(const std::string& text, host::Simulator* simulator) {
-        std::vector<host::ScenarioCommand> commands;
-        std::string error;
-        if (!host::parse_scenario_text("s.scn", text, commands, error)) {
-            errors_ << error << '\n';
-            return host::scenario_bad_input;
-        }
-        host::ScenarioRunner runner{panel_, trace_, errors_, {}};
-        runner.simulator = simulator;
-        return runner.run(commands);
+        return run_scenario(text, errors_, simulator);
     }
     std::ostringstream errors_;
 };

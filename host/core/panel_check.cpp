@@ -105,7 +105,7 @@ std::vector<std::string> find_faults(const PanelConfig& config, const std::vecto
                                    " pixels wide, below its default width " + std::to_string(default_width) +
                                    ", at which its numerals and captions stay legible");
             else if (face != nullptr && text_box > 0 &&
-                     text_box * placed.height / face->height_px() < least_legible_text_box_px)
+                     text_box * placed.width / face->width_px() < least_legible_text_box_px)
                 findings.push_back(where + "drawn " + std::to_string(placed.width) +
                                    " pixels wide, its text is too small to read; draw it at least " +
                                    std::to_string(int(std::ceil(least_legible_text_box_px * face->width_px() / text_box))) +

@@ -31,6 +31,20 @@ protected:
         for (int i = 0; i < passes; ++i) panel_.update_pass();
     }
 
+    // Runs scenario text as panelview does, with `simulator` for its sim lines; errors into `errors`.
+    host::ScenarioStatus run_scenario(const std::string& text, std::ostream& errors,
+                                      host::Simulator* simulator = nullptr) {
+        std::vector<host::ScenarioCommand> commands;
+        std::string error;
+        if (!host::parse_scenario_text("s.scn", text, commands, error)) {
+            errors << error << '\n';
+            return host::scenario_bad_input;
+        }
+        host::ScenarioRunner runner{panel_, trace_, errors, {}};
+        runner.simulator = simulator;
+        return runner.run(commands);
+    }
+
     // The trace written since the last call.
     std::string take_trace() {
         std::string text = trace_.str();
