@@ -45,20 +45,6 @@ Rect covered(gauge::PixelBox box) {
     return {double(box.x), double(box.y), double(box.width), double(box.height)};
 }
 
-// An index on the axis y = `axis_y` of its image: a white triangle with its base across the
-// axis at x = `base_x`, `half_base` either side, and its point at x = `point_x`.
-void index_triangle(cairo_t* cr, double base_x, double point_x, double axis_y, double half_base) {
-    cairo_move_to(cr, base_x, axis_y - half_base);
-    cairo_line_to(cr, base_x, axis_y + half_base);
-    cairo_line_to(cr, point_x, axis_y);
-    cairo_close_path(cr);
-    set_source(cr, dial_black);
-    cairo_set_line_width(cr, 1.4);
-    cairo_stroke_preserve(cr);
-    set_source(cr, mark_white);
-    cairo_fill(cr);
-}
-
 void paint_dial(Canvas& c, std::string_view left_caption, std::string_view right_caption) {
     cairo_t* cr = c.cr();
     dial_disc(cr, pivot, face_radius);
@@ -79,13 +65,9 @@ void paint_dial(Canvas& c, std::string_view left_caption, std::string_view right
 
     // The window onto the disc, its frame lit from below (it is sunk into the face), and a
     // fixed index over its middle.
+    // No shadow inside: the window stays clear for the disc below.
     const Rect window = covered(pressure_window);
-    rounded_rect_path(cr, {window.x - 2.5, window.y - 2.5, window.width + 5, window.height + 5}, 3);
-    set_source(cr, {96, 96, 98});
-    cairo_fill(cr);
-    rounded_rect_path(cr, {window.x - 2.5, window.y - 2.5, window.width + 4, window.height + 4}, 3);
-    set_source(cr, {8, 8, 9});
-    cairo_fill(cr);
+    window_frame(cr, window, 3, 3, case_black, 0);
     cairo_rectangle(cr, window.x, window.y, window.width, window.height);
     c.fill_transparent();
     cairo_move_to(cr, pivot.x - 6, window.y - 13);
@@ -163,13 +145,14 @@ void paint_feet_dial(Canvas& c) { paint_dial(c, "ALT", "FEET"); }
 void paint_outer_index(Canvas& c) {
     const Point p = pixel_centre(outer_index_image_pivot);
     const double far_end = c.width() - 0.5;
-    index_triangle(c.cr(), far_end, far_end - outer_index_length, p.y, 6.5);
+    index_triangle(c.cr(), {far_end - outer_index_length, p.y}, 270, outer_index_length, 13);
 }
 
 // 20480: the inner index, a triangle 63 to 84 pixels from the pivot pointing outwards.
 void paint_inner_index(Canvas& c) {
     const Point p = pixel_centre(inner_index_image_pivot);
-    index_triangle(c.cr(), p.x + 63, c.width() - 0.5, p.y, 8);
+    const double far_end = c.width() - 0.5;
+    index_triangle(c.cr(), {far_end, p.y}, 90, far_end - (p.x + 63), 16);
 }
 
 // 24576: the long hand, a slender white pointer reaching the marks, with a broad dark
@@ -177,16 +160,8 @@ void paint_inner_index(Canvas& c) {
 void paint_long_hand(Canvas& c) {
     cairo_t* cr = c.cr();
     const Point p = pixel_centre(hand_image_pivot);
-    // The counterweight: a rounded dark block behind the pivot, on a short neck.
-    rounded_rect_path(cr, {p.x - 46, p.y - 7.5, 34, 15}, 5);
-    set_source(cr, dial_black);
-    cairo_set_line_width(cr, 1.4);
-    cairo_stroke_preserve(cr);
-    set_source(cr, counterweight);
-    cairo_fill(cr);
-    cairo_rectangle(cr, p.x - 13, p.y - 3, 13, 6);
-    cairo_fill(cr);
-    pointer(cr, p, {.length = long_hand_length, .width = 6.5});
+    pointer(cr, p, {.length = long_hand_length, .width = 6.5, .tail_length = 38, .tail_width = 5,
+                    .counterweight_radius = 8, .counterweight = counterweight});
     hub_cap(cr, p, 11);
 }
 
@@ -194,7 +169,7 @@ void paint_long_hand(Canvas& c) {
 void paint_short_hand(Canvas& c) {
     cairo_t* cr = c.cr();
     const Point p = pixel_centre(hand_image_pivot);
-    pointer(cr, p, {.length = short_hand_length, .width = 15, .tail_length = 20, .tail_width = 10});
+    broad_hand(cr, p, {.length = short_hand_length, .width = 16, .tail_length = 20});
 }
 
 }  // namespace harvenel::art

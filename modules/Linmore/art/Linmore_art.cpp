@@ -27,6 +27,7 @@ constexpr double face_radius = 66;
 constexpr double mark_outer_radius = 64.5;
 constexpr double major_mark_length = 8;
 constexpr double needle_length = 59.5;   // from the pivot to the image's right end
+constexpr double counterweight_ring_offset = 13;   // its centre behind the pivot
 
 Font numerals() { return numeral_font(legible_size_px(numeral_font(9), bitmap_px, default_width_px, 5.6)); }
 // Captions in the narrow face, to fit between the pivot and the numerals below it.
@@ -101,15 +102,8 @@ void paint_mph_dial(Canvas& c) {
 void paint_needle(Canvas& c) {
     cairo_t* cr = c.cr();
     const Point p = pixel_centre(needle_image_pivot);
-    const Point ring{p.x - 13, p.y};
-    circle_path(cr, ring, 3.3);
-    cairo_set_line_width(cr, 3.2);
-    set_source(cr, dial_black);
-    cairo_stroke_preserve(cr);
-    cairo_set_line_width(cr, 2);
-    set_source(cr, mark_white);
-    cairo_stroke(cr);
-    pointer(cr, p, {.length = needle_length, .width = 4, .tail_length = 10, .tail_width = 2.4});
+    pointer(cr, p, {.length = needle_length, .width = 4, .tail_length = counterweight_ring_offset, .tail_width = 2.4,
+                    .counterweight_radius = 3.5, .counterweight_ring = true, .counterweight = mark_white});
     hub_cap(cr, p, 3.5);
 }
 
