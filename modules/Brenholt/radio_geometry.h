@@ -56,6 +56,10 @@ inline constexpr PixelPoint meter_needle_origin{0, 5};
 inline constexpr double meter_needle_length = 33;
 inline constexpr double meter_rest_deg = -150, meter_full_deg = -30;
 inline constexpr std::int32_t meter_max_step_deg = 10;
+// Where the needle points at rest and at full scale, 30 pixels out: the meter's marks are
+// placed from these (the needle itself has no table; its input is its angle, 90 less than the
+// bearing of its tip).
+inline constexpr gauge::NonlinearityPoint meter_scale[] = {{104, 40, meter_rest_deg, {}}, {156, 40, meter_full_deg, {}}};
 // The meter's scale and the printed zeros are one bitmap placed here.
 inline constexpr PixelPoint meter_scale_corner{95, 14};
 

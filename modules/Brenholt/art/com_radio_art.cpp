@@ -27,32 +27,32 @@ constexpr double drum_opening_left = 1, drum_opening_width = 9;
 // The whole reading on the panel: the printed 1, the four drums, the point and the printed 0.
 const double reading_y = geo::mhz_tens_drum_corner.y + geo::drum_reading_row;
 const Rect reading_window{70, reading_y - 9, 66, 18};
-const Point printed_one{76, reading_y}, decimal_point{103, reading_y + 5}, printed_zero{130, reading_y};
 
 const Point mhz_knob{48, 55.5}, khz_knob{156, 55.5}, centre_knob{96, 74};
 constexpr double tuning_knob_radius = 16, centre_knob_radius = 10;
 
 Font drum_font() { return numeral_font(legible_size_px(numeral_font(13), panel_width, geo::com_default_size)); }
 
-void panel_window(cairo_t* cr, Rect area, Colour inside) {
-    rounded_rect_path(cr, {area.x - 2, area.y - 2, area.width + 4, area.height + 4}, 3);
-    set_source(cr, steel);
-    cairo_fill(cr);
-    rounded_rect_path(cr, area, 2);
-    set_source(cr, inside);
-    cairo_fill(cr);
-}
-
 }  // namespace
 
-// 13824: the panel, and in its window the printed 1, the point and the 0.
+// 13824: the panel, and in its window the printed 1, the point and the 0 between the drums.
 void paint_com_base(Canvas& c) {
     cairo_t* cr = c.cr();
     plate(cr, {0, 0, panel_width, panel_height}, 6, panel_grey, 2);
-    panel_window(cr, reading_window, dial_black);
-    text(cr, "1", printed_one, drum_font(), mark_white);
-    text(cr, "0", printed_zero, drum_font(), mark_white);
-    disc(cr, decimal_point, 1.3, mark_white);
+    rounded_rect_path(cr, reading_window, 2);
+    set_source(cr, dial_black);
+    cairo_fill(cr);
+    const double x0 = reading_window.x;
+    const DrumWindowCell cells[] = {
+        {geo::mhz_tens_drum_corner.x - x0, "1"},
+        {double(geo::mhz_units_drum_corner.x - geo::mhz_tens_drum_corner.x), ""},
+        {double(geo::drum_width), ""},
+        {double(geo::khz_tens_drum_corner.x - geo::mhz_units_drum_corner.x - geo::drum_width), "."},
+        {double(geo::khz_units_drum_corner.x - geo::khz_tens_drum_corner.x), ""},
+        {double(geo::drum_width), ""},
+        {reading_window.x + reading_window.width - geo::khz_units_drum_corner.x - geo::drum_width, "0"},
+    };
+    drum_window(cr, reading_window, cells, drum_font());
 }
 
 // 13829: the window's frame again, the knobs, the centre knob and the toggle's base.
@@ -80,15 +80,11 @@ void paint_com_drum_window(Canvas& c) {
     cairo_fill(c.cr());
 }
 
-// 13904: the front over the drums: the window's frame with the drums' shade at its edges,
-// open (black) where the reading shows.
+// 13904: the front over the drums: the window's frame, open (black) where the reading shows.
 void paint_com_front(Canvas& c) {
     cairo_t* cr = c.cr();
-    const Rect& w = reading_window;
-    rounded_rect_path(cr, {w.x - 2, w.y - 2, w.width + 4, w.height + 4}, 3);
-    set_source(cr, steel);
-    cairo_fill(cr);
-    rounded_rect_path(cr, w, 2);
+    window_frame(cr, reading_window, 2, 2.5, case_black, 0);
+    rounded_rect_path(cr, reading_window, 2);
     c.fill_transparent();
 }
 

@@ -51,7 +51,8 @@ Rect frequency_window(Point pivot) {
 }
 
 // The meter's dial: its needle's arc and the window round it.
-const Rect meter_window{96, 16, 68, 46};
+const Rect meter_window{98, 17, 64, 43};
+const Colour meter_card{226, 222, 204};   // as the tuning meter paints it
 constexpr double meter_mark_outer = geo::meter_needle_length + 0.5, meter_mark_length = 5;
 
 double meter_bearing_deg(double needle_deg) { return 90 + needle_deg; }
@@ -95,28 +96,20 @@ void paint_adf_face(Canvas& c) {
     for (auto pivot : knob_pivots) window_recess(cr, frequency_window(at(pivot)));
 }
 
-// 13573: the meter's scale round its needle's pivot, and the 0 printed after each window's
+// 13573: the tuning meter's card round its needle's pivot, and the 0 printed after each window's
 // tens (the units are set on the fine-tuning dials).
 void paint_adf_meter_scale(Canvas& c) {
     cairo_t* cr = c.cr();
     const Point corner = at(geo::meter_scale_corner);
-    const Point pivot = minus(at(geo::meter_pivot), {corner.x - 0.5, corner.y - 0.5});
-    for (int k = 0; k <= 12; ++k) {
-        const double bearing = meter_bearing_deg(geo::meter_rest_deg + 10.0 * k);
-        const double length = k % 3 == 0 ? meter_mark_length + 2 : meter_mark_length;
-        const Point outer = polar(pivot, bearing, meter_mark_outer);
-        const Point inner = polar(pivot, bearing, meter_mark_outer - length);
-        cairo_move_to(cr, inner.x, inner.y);
-        cairo_line_to(cr, outer.x, outer.y);
-    }
-    cairo_set_line_width(cr, 1.5);
-    set_source(cr, mark_white);
-    cairo_stroke(cr);
-    for (auto knob : knob_pivots) {
-        const Point zero = minus(polar(at(knob), geo::window_bearing_deg, geo::printed_zero_radius),
-                                 {corner.x - 0.5, corner.y - 0.5});
-        text(cr, "0", zero, numerals(), mark_white);
-    }
+    const Point offset{corner.x - 0.5, corner.y - 0.5};
+    cairo_save(cr);
+    cairo_translate(cr, -offset.x, -offset.y);
+    const ArcScale scale(geo::meter_pivot, geo::meter_scale);
+    tuning_meter(cr, meter_window, scale, geo::meter_rest_deg, geo::meter_full_deg, 10, meter_mark_outer);
+    face_cap(cr, at(geo::meter_pivot), 3.5);
+    for (auto knob : knob_pivots)
+        text(cr, "0", polar(at(knob), geo::window_bearing_deg, geo::printed_zero_radius), numerals(), mark_white);
+    cairo_restore(cr);
 }
 
 // 13589: the hundreds ring, 2 .. 12 (and 0, 1, which no setting reaches).
@@ -139,9 +132,10 @@ void paint_adf_tens_disc(Canvas& c) {
 
 // 13621: the meter's needle, its pivot at the image's left edge.
 void paint_adf_meter_needle(Canvas& c) {
+    // Black on the meter's cream card.
     needle(c.cr(), at(geo::meter_needle_origin),
-           {.length = geo::meter_needle_length, .base_width = 3, .tip_width = 1.2, .taper_from = 4,
-            .edge = dial_black});
+           {.length = geo::meter_needle_length, .base_width = 2.4, .tip_width = 1.2, .taper_from = 4,
+            .colour = ink_black, .edge = meter_card});
 }
 
 // 13637: the front over the discs and the meter: knob skirts with their windows, the dark
@@ -150,7 +144,8 @@ void paint_adf_front(Canvas& c) {
     cairo_t* cr = c.cr();
     plate(cr, {0, 0, box_width, 253}, 8, box_grey, 2);
     for (Point p : {Point{10, 10}, Point{386, 10}, Point{10, 243}, Point{386, 243}}) screw(cr, p, 4, 35);
-    cairo_rectangle(cr, meter_window.x, meter_window.y, meter_window.width, meter_window.height);
+    // Open over the meter and its frame.
+    rounded_rect_path(cr, {meter_window.x - 2, meter_window.y - 2, meter_window.width + 4, meter_window.height + 4}, 6);
     c.fill_transparent();
     for (auto pivot : knob_pivots) {
         const Point centre = at(pivot);
@@ -159,9 +154,7 @@ void paint_adf_front(Canvas& c) {
         text_on_arc(cr, "150-1250 КГЦ", centre, knob_skirt_radius - 12, 180, captions(), letter_white,
                     ArcReading::anticlockwise_feet_out);
         const Rect w = frequency_window(centre);
-        rounded_rect_path(cr, {w.x - 1.5, w.y - 1.5, w.width + 3, w.height + 3}, 2);
-        set_source(cr, steel);
-        cairo_fill(cr);
+        window_frame(cr, w, 1.5, 2.5, case_black, 0);
         rounded_rect_path(cr, w, 1.5);
         c.fill_transparent();
     }
@@ -211,15 +204,10 @@ void paint_adf_lettering(Canvas& c) {
 // 13669: a channel lamp, lit.
 void paint_adf_lamp(Canvas& c) { lamp(c.cr(), {12.5, 13}, 11, lamp_green, true); }
 
-// 13680: the fine-tuning pointer, pointing away from its pivot (16, 2), right of the image.
+// 13680: the fine-tuning pointer, a small index pointing away from its pivot (16, 2), which
+// lies right of the image.
 void paint_adf_fine_pointer(Canvas& c) {
-    cairo_t* cr = c.cr();
-    cairo_move_to(cr, 0, 2);
-    cairo_line_to(cr, 9, 0);
-    cairo_line_to(cr, 9, 4);
-    cairo_close_path(cr);
-    set_source(cr, mark_white);
-    cairo_fill(cr);
+    index_triangle(c.cr(), {0.5, 2}, 270, 8, 4, mark_white, case_black);
 }
 
 // 13696: the large knob's grip: a fluted hub on the pivot and a wing towards the upper left,
@@ -237,64 +225,37 @@ void paint_adf_grip(Canvas& c) {
     knob(cr, pivot, geo::grip_hub_radius, case_black, 16, geo::grip_wing_bearing_deg);
 }
 
-// 13712: the mode selector, a pointer knob whose long end points at the mode.
+// 13712: the mode selector, a bar knob whose white end points at the mode.
 void paint_adf_mode_knob(Canvas& c) {
-    cairo_t* cr = c.cr();
-    const Point pivot = at(geo::mode_knob_origin);
-    const Point tip = polar(pivot, geo::mode_pointer_bearing_deg, 36);
-    cairo_new_path(cr);
-    cairo_move_to(cr, polar(pivot, geo::mode_pointer_bearing_deg - 90, 11).x, polar(pivot, geo::mode_pointer_bearing_deg - 90, 11).y);
-    cairo_line_to(cr, tip.x, tip.y);
-    cairo_line_to(cr, polar(pivot, geo::mode_pointer_bearing_deg + 90, 11).x, polar(pivot, geo::mode_pointer_bearing_deg + 90, 11).y);
-    cairo_close_path(cr);
-    set_source(cr, case_black);
-    cairo_fill(cr);
-    knob(cr, pivot, 16, case_black, 20);
-    const Point line_from = polar(pivot, geo::mode_pointer_bearing_deg, 8),
-                line_to = polar(pivot, geo::mode_pointer_bearing_deg, 33);
-    cairo_move_to(cr, line_from.x, line_from.y);
-    cairo_line_to(cr, line_to.x, line_to.y);
-    cairo_set_line_width(cr, 2);
-    set_source(cr, mark_white);
-    cairo_stroke(cr);
+    switch_knob(c.cr(), at(geo::mode_knob_origin), 21, geo::mode_pointer_bearing_deg);
 }
 
 // Toggles: 9882 .. 9884 lever left, centre, right; 8976 .. 8978 lever down, centre, up; and
-// their highlights, a glint on the lever's end.
+// their highlights, drawn over them.
 namespace {
 
 Point middle(const Canvas& c) { return {c.width() / 2.0, c.height() / 2.0}; }
-
-void glint(Canvas& c, TogglePosition position) {
-    const double r = std::fmin(c.width(), c.height()) / 2.0 - 1;
-    const double reach = position == TogglePosition::centre ? 0 : r * 1.25;
-    const double bearing = position == TogglePosition::up      ? 0
-                           : position == TogglePosition::right ? 90
-                           : position == TogglePosition::down  ? 180
-                                                               : 270;
-    const Point end = polar(middle(c), bearing, reach);
-    disc(c.cr(), {end.x - 0.8, end.y - 0.8}, 1.3, {250, 250, 245});
-}
+constexpr double toggle_size = 15;
 
 }  // namespace
 
-void paint_horizontal_toggle_left(Canvas& c) { toggle_switch(c.cr(), middle(c), c.height() - 2, TogglePosition::left); }
-void paint_horizontal_toggle_centre(Canvas& c) { toggle_switch(c.cr(), middle(c), c.height() - 2, TogglePosition::centre); }
-void paint_horizontal_toggle_right(Canvas& c) { toggle_switch(c.cr(), middle(c), c.height() - 2, TogglePosition::right); }
-void paint_horizontal_highlight_left(Canvas& c) { glint(c, TogglePosition::left); }
-void paint_horizontal_highlight_centre(Canvas& c) { glint(c, TogglePosition::centre); }
-void paint_horizontal_highlight_right(Canvas& c) { glint(c, TogglePosition::right); }
-void paint_vertical_toggle_down(Canvas& c) { toggle_switch(c.cr(), middle(c), c.width() - 2, TogglePosition::down); }
-void paint_vertical_toggle_centre(Canvas& c) { toggle_switch(c.cr(), middle(c), c.width() - 2, TogglePosition::centre); }
-void paint_vertical_toggle_up(Canvas& c) { toggle_switch(c.cr(), middle(c), c.width() - 2, TogglePosition::up); }
-void paint_vertical_highlight_down(Canvas& c) { glint(c, TogglePosition::down); }
-void paint_vertical_highlight_centre(Canvas& c) { glint(c, TogglePosition::centre); }
-void paint_vertical_highlight_up(Canvas& c) { glint(c, TogglePosition::up); }
+void paint_horizontal_toggle_left(Canvas& c) { toggle_switch(c.cr(), middle(c), toggle_size, TogglePosition::left); }
+void paint_horizontal_toggle_centre(Canvas& c) { toggle_switch(c.cr(), middle(c), toggle_size, TogglePosition::centre); }
+void paint_horizontal_toggle_right(Canvas& c) { toggle_switch(c.cr(), middle(c), toggle_size, TogglePosition::right); }
+void paint_horizontal_highlight_left(Canvas& c) { toggle_highlight(c.cr(), middle(c), toggle_size, TogglePosition::left); }
+void paint_horizontal_highlight_centre(Canvas& c) { toggle_highlight(c.cr(), middle(c), toggle_size, TogglePosition::centre); }
+void paint_horizontal_highlight_right(Canvas& c) { toggle_highlight(c.cr(), middle(c), toggle_size, TogglePosition::right); }
+void paint_vertical_toggle_down(Canvas& c) { toggle_switch(c.cr(), middle(c), toggle_size, TogglePosition::down); }
+void paint_vertical_toggle_centre(Canvas& c) { toggle_switch(c.cr(), middle(c), toggle_size, TogglePosition::centre); }
+void paint_vertical_toggle_up(Canvas& c) { toggle_switch(c.cr(), middle(c), toggle_size, TogglePosition::up); }
+void paint_vertical_highlight_down(Canvas& c) { toggle_highlight(c.cr(), middle(c), toggle_size, TogglePosition::down); }
+void paint_vertical_highlight_centre(Canvas& c) { toggle_highlight(c.cr(), middle(c), toggle_size, TogglePosition::centre); }
+void paint_vertical_highlight_up(Canvas& c) { toggle_highlight(c.cr(), middle(c), toggle_size, TogglePosition::up); }
 
 // 9872: the channel key's plate.
-void paint_adf_key_plate(Canvas& c) { plate(c.cr(), {0, 0, 68, 30}, 4, box_grey, 1.5); }
+void paint_adf_key_plate(Canvas& c) { nameplate(c.cr(), {0, 0, 68, 30}, "", caption_font(7)); }
 
-// 9877: its lettering: Б (reserve) left of the lever, Д (main) right, АРК under it.
+// 9877: its engraving: Б (reserve) left of the lever, Д (main) right, АРК under it.
 void paint_adf_key_overlay(Canvas& c) {
     cairo_t* cr = c.cr();
     const Font font = caption_font(legible_size_px(caption_font(7), 68, geo::key_default_size, least_drawn_cap_px));

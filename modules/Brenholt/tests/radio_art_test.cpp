@@ -89,16 +89,22 @@ TEST(RadioArt, GripKeepsClearOfTheWindow) {
             }
 }
 
-// The needle sweeps -150 (rest) to -30 (full scale) about its pivot: the scale's end marks lie
-// on those rays, out where the needle's tip reaches.
+// The needle sweeps -150 (rest) to -30 (full scale) about its pivot, its input its angle: the
+// marks placed from the meter's table lie on those rays (black on the cream card), out where
+// the needle's tip reaches.
 TEST(RadioArt, MeterScaleEndsWhereTheNeedleRestsAndStops) {
     const IndexedImage sheet = painted(brenholt::bitmap_adf_meter_scale);
     const Point pivot{geo::meter_pivot.x - geo::meter_scale_corner.x + 0.5,
                       geo::meter_pivot.y - geo::meter_scale_corner.y + 0.5};
-    for (double needle_deg : {geo::meter_rest_deg, geo::meter_full_deg}) {
-        const Point tip = polar(pivot, 90 + needle_deg, geo::meter_needle_length - 1.5);
-        EXPECT_GE(bright_near(sheet, tip, 1), 2) << "no mark at " << needle_deg;
+    auto dark = [](Rgb c) { return c.r < 60 && c.g < 60 && c.b < 60 && c != transparent_black; };
+    for (double needle_deg : {geo::meter_rest_deg, geo::meter_full_deg, -90.0}) {
+        const Point tip = polar(pivot, 90 + needle_deg, geo::meter_needle_length - 1);
+        EXPECT_TRUE(dark(sheet.at(int(tip.x), int(tip.y)))) << "no mark at " << needle_deg;
     }
+    const Point between = polar(pivot, 90 - 85, geo::meter_needle_length - 1);
+    EXPECT_FALSE(dark(sheet.at(int(between.x), int(between.y))));
+    for (const auto& p : geo::meter_scale)
+        EXPECT_NEAR(bearing_deg(centre_of(geo::meter_pivot), centre_of({p.x, p.y})), 90 + p.value + (p.value < -90 ? 360 : 0), 0.1);
 }
 
 // Drum digit k shows on the reading row when the drum's input is 9 - k (15 pixels a step).
