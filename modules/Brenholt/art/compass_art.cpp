@@ -1,5 +1,6 @@
 // The gyromagnetic compass indicator GMK and its tape repeater GMK_Ext: a black Soviet-pattern
 // dial with a turning card, and a horizontal heading tape under a lubber.
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -97,28 +98,35 @@ void paint_gmk_index_marks(Canvas& c) {
         index_triangle(cr, dial_centre, bearing, card_window_radius - 7, 7, 6, mark_white);
 }
 
-// 9333: the course index, a wide bar from its pivot (55, 9) to the white tip at its left end.
+// 9333: the course index from its pivot (55, 9) to the white tip at its left end: two orange rails
+// round an open middle 12 pixels wide, so that the card's letters read through it wherever it
+// rests, a ring round the pivot joining them, and a short white tip beyond the numeral ring.
 void paint_gmk_course_index(Canvas& c) {
     cairo_t* cr = c.cr();
     const Point pivot = pixel_centre(55, 9);
-    const Colour bar{212, 160, 52};
-    cairo_new_path(cr);
-    cairo_rectangle(cr, 12, pivot.y - 4, 82, 8);
-    set_source(cr, darker(bar, 0.45));
-    cairo_fill(cr);
-    cairo_rectangle(cr, 12.8, pivot.y - 3.2, 80.4, 6.4);
+    const Colour bar{212, 160, 52}, bar_edge = darker(bar, 0.45);
+    constexpr double open_half_px = 6, rail_px = 2.4;
+    constexpr double rail_from_x = 4, rail_to_x = 90;   // the tail closes inside Ю
+    for (double side : {-1.0, 1.0}) {
+        const double inner = pivot.y + side * open_half_px, outer = inner + side * rail_px;
+        cairo_rectangle(cr, rail_from_x, std::min(inner, outer) - 0.4, rail_to_x - rail_from_x, rail_px + 0.8);
+        set_source(cr, bar_edge);
+        cairo_fill(cr);
+        cairo_rectangle(cr, rail_from_x + 0.4, std::min(inner, outer), rail_to_x - rail_from_x - 0.8, rail_px);
+        set_source(cr, bar);
+        cairo_fill(cr);
+    }
+    // The tail end closed across, well inside the card's numerals.
+    cairo_rectangle(cr, rail_to_x - 2.4, pivot.y - open_half_px, 2, 2 * open_half_px);
     set_source(cr, bar);
     cairo_fill(cr);
-    // The tip: a white arrowhead pointing left.
-    cairo_move_to(cr, 0.5, pivot.y);
-    cairo_line_to(cr, 14, pivot.y - 6.5);
-    cairo_line_to(cr, 14, pivot.y + 6.5);
-    cairo_close_path(cr);
-    set_source(cr, mark_white);
-    cairo_fill(cr);
-    // The hole round the pivot, where the bearing needle's hub shows through.
-    fill_circle(cr, pivot, 5.5, darker(bar, 0.45));
-    fill_circle(cr, pivot, 4.2, ink_black);
+    // The ring round the pivot, where the bearing needle's hub shows through.
+    cairo_new_path(cr);
+    cairo_arc(cr, pivot.x, pivot.y, open_half_px + rail_px / 2 - 0.6, 0, 2 * M_PI);
+    set_source(cr, bar);
+    cairo_set_line_width(cr, 2);
+    cairo_stroke(cr);
+    paint::index_triangle(cr, {0.3, pivot.y}, 270, 4, 9, mark_white, bar_edge);
 }
 
 // 9360: the direction-finder needle, hub (54, 7): a white arrow at the right, a thin tail.

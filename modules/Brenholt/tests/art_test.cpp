@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "Brenholt_resources.h"
+#include "modules/Brenholt/Brenholt_geometry.h"
 #include "painted.h"
 
 namespace artgen {
@@ -73,6 +74,36 @@ TEST(BrenholtArt, TapeWindowsDoNotOverlap) {
     EXPECT_GT(heading_px, 0);
     EXPECT_GT(course_px, 0);
     EXPECT_EQ(both, 0);
+}
+
+// At start the course index rests on the lubber over С, its tail over Ю: between the pivot's ring
+// and the white tip it is open, where the card's letters stand, and the tip reaches past them.
+TEST(BrenholtArt, CourseIndexLeavesTheCardLettersOpen) {
+    namespace layout = brenholt::gmk_layout;
+    const IndexedImage card = painted(brenholt::bitmap_gmk_card);
+    const IndexedImage index = painted(brenholt::bitmap_gmk_course_index);
+    const Point card_centre{128, 128};
+    // The letters hang inside the card's ticks: find how far in С and Ю reach, in dial pixels.
+    const double ticks_inner_px = 86;
+    for (double letter_bearing : {0.0, 180.0}) {
+        const double letter_inner = ink_under_needle(card, card_centre, letter_bearing, 20, ticks_inner_px, 3, bright);
+        ASSERT_GT(letter_inner, 0) << "no letter at " << letter_bearing;
+        double letter_outer = letter_inner;
+        while (ink_under_needle(card, card_centre, letter_bearing, letter_outer, letter_outer + 0.5, 3, bright) > 0)
+            letter_outer += 0.5;
+        const double from_px = letter_inner / layout::card_texture_scale - 1;
+        const double to_px = letter_outer / layout::card_texture_scale + 0.5;
+        // The index's tip points left in its image: over С at rest; its tail, to the right, over Ю.
+        const double index_bearing = letter_bearing == 0 ? 270 : 90;
+        const Point pivot = pixel_centre(layout::course_index_pivot);
+        const double reach_px = index_bearing == 270 ? pivot.x : index.width - pivot.x;
+        EXPECT_EQ(ink_under_needle(index, pivot, index_bearing, from_px, std::min(to_px, reach_px - 0.5), 4.5,
+                                   [](Rgb c) { return c != transparent_black; }),
+                  -1)
+            << "the index hides the letter at " << letter_bearing;
+    }
+    // The tip: white, beyond the letters.
+    EXPECT_TRUE(bright(index.at(3, layout::course_index_pivot.y)));
 }
 
 // The switch knob's three pictures differ, and the lamp is lit where it shows.
