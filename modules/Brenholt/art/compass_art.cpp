@@ -4,6 +4,8 @@
 #include <cmath>
 #include <string>
 
+#include "Brenholt_resources.h"
+#include "modules/Brenholt/Brenholt_geometry.h"
 #include "paint/paint.h"
 #include "shapes.h"
 #include "tools/artgen/art.h"
@@ -15,19 +17,21 @@ using namespace paint;
 
 namespace {
 
-// GMK: everything turns about the centre of pixel (75, 75), where the host puts the card's
+namespace gmk = gmk_layout;
+namespace tapes = tape_layout;
+
+// GMK: everything turns about the centre of the dial's pixel, where the host puts the card's
 // centre and the needles' pivots.
-const Point dial_centre = pixel_centre(75, 75);
-constexpr double card_window_radius = 63;   // the card shows inside this
+const Point dial_centre = pixel_centre(gmk::dial_centre);
+constexpr double card_window_radius = gmk::card_window_radius;
 constexpr double bezel_inner_radius = 67;
 constexpr double bezel_outer_radius = 71;
 constexpr double centre_disc_radius = 27;
-// The course knob at the lower left, under its two mouse areas (0..32, 120..150).
-const Point knob_centre{16, 135};
+// The course knob at the lower left, under its two mouse areas.
+const Point knob_centre{double(gmk::knob_up_box.x), gmk::knob_up_box.y + gmk::knob_up_box.height / 2.0};
 constexpr double knob_radius = 13;
 
-// The card texture is 256 pixels drawn 150 wide: 1.71 texture pixels per dial pixel.
-constexpr double card_scale = 1.71;
+constexpr double card_scale = gmk::card_texture_scale;
 
 // A triangle pointing at `tip` from `length` further out along `bearing_deg`, `base` wide.
 void index_triangle(cairo_t* cr, Point centre, double bearing_deg, double tip_radius, double length,
@@ -51,7 +55,7 @@ void index_triangle(cairo_t* cr, Point centre, double bearing_deg, double tip_ra
 // with fixed white marks every 45 degrees round the card.
 void paint_gmk_face(Canvas& c) {
     cairo_t* cr = c.cr();
-    plate(cr, {0, 0, 150, 150}, 8, case_black);
+    plate(cr, {0, 0, bitmap_gmk_face_width, bitmap_gmk_face_height}, 8, case_black);
     for (Point p : {Point{10, 10}, Point{140, 10}, Point{140, 140}}) screw(cr, p, 4.2, 40);
     fill_circle(cr, dial_centre, bezel_outer_radius, dial_black);
     for (int k = 0; k < 8; ++k)
@@ -61,7 +65,7 @@ void paint_gmk_face(Canvas& c) {
 
 // 9285: the card, north up and numbers rising clockwise: С, 3, 6 ... 33, with Ю at 180.
 void paint_gmk_card(Canvas& c) {
-    card(c.cr(), {.centre = {128, 128},
+    card(c.cr(), {.centre = {bitmap_gmk_card_width / 2.0, bitmap_gmk_card_height / 2.0},
                   .radius = card_window_radius * card_scale - 2,
                   .minor_step = 5,
                   .major_step = 10,
@@ -103,7 +107,7 @@ void paint_gmk_index_marks(Canvas& c) {
 // rests, a ring round the pivot joining them, and a short white tip beyond the numeral ring.
 void paint_gmk_course_index(Canvas& c) {
     cairo_t* cr = c.cr();
-    const Point pivot = pixel_centre(55, 9);
+    const Point pivot = pixel_centre(gmk::course_index_pivot);
     const Colour bar{212, 160, 52}, bar_edge = darker(bar, 0.45);
     constexpr double open_half_px = 6, rail_px = 2.4;
     constexpr double rail_from_x = 4, rail_to_x = 90;   // the tail closes inside Ю
@@ -132,11 +136,12 @@ void paint_gmk_course_index(Canvas& c) {
 // 9360: the direction-finder needle, hub (54, 7): a white arrow at the right, a thin tail.
 void paint_gmk_bearing_needle(Canvas& c) {
     cairo_t* cr = c.cr();
-    const Point pivot = pixel_centre(54, 7);
+    const Point pivot = pixel_centre(gmk::bearing_needle_pivot);
+    const double tip_x = pixel_centre(gmk::bearing_needle_tip).x;
     needle(cr, pivot, {.length = 53, .base_width = 4, .tip_width = 0, .taper_from = 38, .tail_length = 52,
                        .tail_width = 1.8});
     // The arrowhead.
-    cairo_move_to(cr, 107.5, pivot.y);
+    cairo_move_to(cr, tip_x, pivot.y);
     cairo_line_to(cr, 92, pivot.y - 6.5);
     cairo_line_to(cr, 92, pivot.y + 6.5);
     cairo_close_path(cr);
@@ -151,23 +156,26 @@ void paint_gmk_bearing_needle(Canvas& c) {
 
 namespace {
 
-constexpr double tape_top = 25;   // where row 0 of a tape lies on the gauge
-const Rect heading_window{8, 26, 184, 36};
-const Rect course_window{8, 63, 184, 15};
-constexpr double lubber_x = 100;   // over x 100 of a tape at heading 0
+constexpr double tape_top = tapes::tape_row_0_y;   // where row 0 of a tape lies on the gauge
+const Rect heading_window = covered(tapes::heading_window);
+const Rect course_window = covered(tapes::course_window);
+constexpr double lubber_x = tapes::lubber_x;   // over this x of a tape at heading 0
+constexpr Rect tape_area{0, 0, bitmap_tape_heading_width, bitmap_tape_heading_height};
 
 }  // namespace
 
 // 13312: the dark back of the repeater (4 bits).
-void paint_tape_face(Canvas& c) { plate(c.cr(), {0, 0, 200, 80}, 6, case_black, 0); }
+void paint_tape_face(Canvas& c) {
+    plate(c.cr(), {0, 0, bitmap_tape_face_width, bitmap_tape_face_height}, 6, case_black, 0);
+}
 
 // 13317: 2.5 pixels a degree, ticks every 2 degrees, labels every 30 degrees from 33 at
 // x 25; С at x 100 and x 1000, so that 0 to 360 slides 900 pixels.
 void paint_heading_tape(Canvas& c) {
-    tape(c.cr(), {.area = {0, 0, 1100, 55},
+    tape(c.cr(), {.area = tape_area,
                   .x0 = lubber_x,
                   .value_at_x0 = 0,
-                  .px_per_unit = 2.5,
+                  .px_per_unit = tapes::px_per_deg,
                   .minor_step = 2,
                   .major_step = 10,
                   .label_step = 30,
@@ -188,11 +196,11 @@ void paint_heading_tape_window(Canvas& c) {
 // 13333: the course triangles, pointing up at the scale, 900 pixels (360 degrees) apart.
 void paint_course_tape(Canvas& c) {
     cairo_t* cr = c.cr();
-    cairo_rectangle(cr, 0, 0, 1100, 55);
+    cairo_rectangle(cr, tape_area.x, tape_area.y, tape_area.width, tape_area.height);
     set_source(cr, {28, 28, 30});
     cairo_fill(cr);
     const double tip_y = course_window.y - tape_top + 1;
-    for (double x : {100.0, 1000.0}) {
+    for (double x : tapes::north_x) {
         cairo_move_to(cr, x, tip_y);
         cairo_line_to(cr, x + 8, tip_y + 12);
         cairo_line_to(cr, x - 8, tip_y + 12);
@@ -222,7 +230,7 @@ void lubber_path(cairo_t* cr) {
 // 13349: the cover, its two windows cut out, with the fixed lubber at the top centre.
 void paint_tape_cover(Canvas& c) {
     cairo_t* cr = c.cr();
-    plate(cr, {0, 0, 200, 80}, 6, case_black);
+    plate(cr, {0, 0, bitmap_tape_cover_width, bitmap_tape_cover_height}, 6, case_black);
     for (Point p : {Point{7, 8}, Point{193, 8}}) screw(cr, p, 3.2, 30);
     for (const Rect& w : {heading_window, course_window}) {
         cairo_rectangle(cr, w.x - 1.5, w.y - 1.5, w.width + 3, w.height + 3);

@@ -3,7 +3,10 @@
 #include <cmath>
 #include <string>
 
+#include "Brenholt_resources.h"
+#include "modules/Brenholt/Brenholt_geometry.h"
 #include "paint/paint.h"
+#include "shapes.h"
 #include "tools/artgen/art.h"
 
 namespace brenholt::art {
@@ -13,28 +16,34 @@ using namespace paint;
 
 namespace {
 
-constexpr double panel_width = 287, panel_drawn_width = 180;
+namespace pult = pult_layout;
+
+constexpr double panel_width = bitmap_pult_face_width, panel_drawn_width = pult::default_width_px;
 const Colour panel_grey{52, 54, 56};
 
 // Switch knobs: the icons' 43-pixel squares, their top left corners as placed on the panel.
-constexpr double switch_size = 43;
-const Point hemisphere_corner{37, 7}, test_corner{36, 111}, mode_corner{201, 9}, course_corner{202, 113};
+constexpr double switch_size = pult::switch_size;
+const Point hemisphere_corner = corner(pult::hemisphere_switch_corner), test_corner = corner(pult::test_switch_corner),
+            mode_corner = corner(pult::mode_switch_corner), course_corner = corner(pult::course_switch_corner);
 Point switch_centre(Point corner) { return {corner.x + switch_size / 2, corner.y + switch_size / 2}; }
 constexpr double switch_radius = 17;
 // Where the bar of a switch knob points in its three pictures: left, centre, right.
 constexpr double switch_bearing_deg[] = {-45, 0, 45};
 
-// The latitude drum turns about the centre of pixel (139, 98); its window is 115 pixels square
-// from (82, 41); the set latitude shows through a small opening above the knob.
-const Point drum_centre = pixel_centre(139, 98);
-const Point drum_window_corner{82, 41};
-const Rect latitude_opening{111, 44, 56, 24};
-constexpr double drum_scale = 2;   // texture pixels per panel pixel
-const Point latitude_knob_centre{137.5, 97};
+// The latitude drum turns about the centre of its pixel; the set latitude shows through a small
+// opening above the knob, which stands between its two mouse areas.
+const Point drum_centre = pixel_centre(pult::drum_centre);
+const Point drum_window_corner = corner(pult::drum_window_corner);
+const Rect latitude_opening = covered(pult::latitude_opening);
+constexpr double drum_scale = pult::drum_texture_scale;   // texture pixels per panel pixel
+const Point latitude_knob_centre{
+    (pult::latitude_down_box.x + pult::latitude_up_box.x + pult::latitude_up_box.width) / 2.0,
+    pult::latitude_up_box.y + pult::latitude_up_box.height / 2.0};
 constexpr double latitude_knob_radius = 22;
 
-const Point lamp_corner{126, 10};
-const Point lamp_centre{lamp_corner.x + 12.5, lamp_corner.y + 12};
+// The lamp's middle in its own bitmap, and on the panel.
+constexpr Point lamp_middle{bitmap_pult_lamp_width / 2.0, bitmap_pult_lamp_height / 2.0};
+const Point lamp_centre{pult::lamp_corner.x + lamp_middle.x, pult::lamp_corner.y + lamp_middle.y};
 constexpr double lamp_radius = 10;
 
 Font caption() { return caption_font(legible_size_px(caption_font(9), panel_width, panel_drawn_width, 5.5)); }
@@ -45,7 +54,7 @@ Font caption() { return caption_font(legible_size_px(caption_font(9), panel_widt
 // knob, the dark test lamp and the blank latitude window.
 void paint_pult_face(Canvas& c) {
     cairo_t* cr = c.cr();
-    plate(cr, {0, 0, 287, 162}, 7, panel_grey, 2);
+    plate(cr, {0, 0, bitmap_pult_face_width, bitmap_pult_face_height}, 7, panel_grey, 2);
     for (Point p : {Point{9, 9}, Point{278, 9}, Point{9, 153}, Point{278, 153}}) screw(cr, p, 4, 35);
     for (Point corner : {hemisphere_corner, test_corner, mode_corner, course_corner}) {
         const Point centre = switch_centre(corner);
@@ -66,9 +75,9 @@ void paint_pult_face(Canvas& c) {
 void paint_latitude_drum(Canvas& c) {
     // The rim just inside the opening's top edge, so that the ticks show whole.
     const double rim_radius = (drum_centre.y - latitude_opening.y - 1.5) * drum_scale;
-    card(c.cr(), {.centre = {128, 128},
+    card(c.cr(), {.centre = {bitmap_pult_latitude_drum_width / 2.0, bitmap_pult_latitude_drum_height / 2.0},
                   .radius = rim_radius,
-                  .degrees_per_unit = 3.5,
+                  .degrees_per_unit = pult::drum_deg_per_latitude_deg,
                   .clockwise = false,
                   .first = 0,
                   .last = 90,
@@ -147,7 +156,7 @@ void paint_pult_lettering(Canvas& c) {
 namespace {
 
 void paint_switch(Canvas& c, int position) {
-    const Point centre{switch_size / 2, switch_size / 2};
+    const Point centre{bitmap_pult_switch_width / 2.0, bitmap_pult_switch_height / 2.0};
     switch_knob(c.cr(), centre, switch_radius, switch_bearing_deg[position]);
 }
 
@@ -159,6 +168,6 @@ void paint_switch_centre(Canvas& c) { paint_switch(c, 1); }
 void paint_switch_right(Canvas& c) { paint_switch(c, 2); }
 
 // 14128: the test lamp, lit.
-void paint_test_lamp(Canvas& c) { lamp(c.cr(), {12.5, 12}, lamp_radius, lamp_green, true); }
+void paint_test_lamp(Canvas& c) { lamp(c.cr(), lamp_middle, lamp_radius, lamp_green, true); }
 
 }  // namespace brenholt::art

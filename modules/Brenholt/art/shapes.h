@@ -3,9 +3,16 @@
 
 #include <cmath>
 
+#include "framework/gauge.h"
 #include "paint/paint.h"
 
 namespace brenholt::art {
+
+// A pixel box as the rectangle it covers, and a pixel's top left corner.
+inline paint::Rect covered(gauge::PixelBox box) {
+    return {double(box.x), double(box.y), double(box.width), double(box.height)};
+}
+inline paint::Point corner(gauge::PixelPoint p) { return {double(p.x), double(p.y)}; }
 
 inline void fill_circle(cairo_t* cr, paint::Point c, double r, paint::Colour colour) {
     cairo_new_path(cr);
