@@ -33,20 +33,11 @@ constexpr double knob_radius = 13;
 
 constexpr double card_scale = gmk::card_texture_scale;
 
-// A triangle pointing at `tip` from `length` further out along `bearing_deg`, `base` wide.
-void index_triangle(cairo_t* cr, Point centre, double bearing_deg, double tip_radius, double length,
-                    double base, Colour colour) {
-    const Point tip = polar(centre, bearing_deg, tip_radius);
-    const Point back = polar(centre, bearing_deg, tip_radius + length);
-    const double across = (bearing_deg + 90) * M_PI / 180;
-    const double dx = std::sin(across) * base / 2, dy = -std::cos(across) * base / 2;
-    cairo_new_path(cr);
-    cairo_move_to(cr, tip.x, tip.y);
-    cairo_line_to(cr, back.x + dx, back.y + dy);
-    cairo_line_to(cr, back.x - dx, back.y - dy);
-    cairo_close_path(cr);
-    set_source(cr, colour);
-    cairo_fill(cr);
+// A fixed mark on the dial: a triangle `length` long pointing in at the card, its point
+// `tip_radius` from the centre on `bearing_deg`.
+void dial_mark(cairo_t* cr, double bearing_deg, double tip_radius, double length, double base) {
+    index_triangle(cr, polar(dial_centre, bearing_deg, tip_radius), bearing_deg + 180, length, base, mark_white,
+                   dial_black);
 }
 
 }  // namespace
@@ -57,9 +48,8 @@ void paint_gmk_face(Canvas& c) {
     cairo_t* cr = c.cr();
     plate(cr, {0, 0, bitmap_gmk_face_width, bitmap_gmk_face_height}, 8, case_black);
     for (Point p : {Point{10, 10}, Point{140, 10}, Point{140, 140}}) screw(cr, p, 4.2, 40);
-    fill_circle(cr, dial_centre, bezel_outer_radius, dial_black);
-    for (int k = 0; k < 8; ++k)
-        index_triangle(cr, dial_centre, 45.0 * k, card_window_radius + 0.5, 3.5, 3.5, mark_white);
+    disc(cr, dial_centre, bezel_outer_radius, dial_black);
+    for (int k = 0; k < 8; ++k) dial_mark(cr, 45.0 * k, card_window_radius + 0.5, 4, 4);
     knob(cr, knob_centre, knob_radius, case_black, 18);
 }
 
@@ -80,13 +70,13 @@ void paint_gmk_card(Canvas& c) {
 }
 
 // 9286: where the card shows.
-void paint_gmk_card_window(Canvas& c) { fill_circle(c.cr(), dial_centre, card_window_radius, ink_black); }
+void paint_gmk_card_window(Canvas& c) { disc(c.cr(), dial_centre, card_window_radius, ink_black); }
 
 // 9312: the bezel over the card's edge and the black disc in its middle.
 void paint_gmk_bezel(Canvas& c) {
     cairo_t* cr = c.cr();
     bezel(cr, dial_centre, bezel_outer_radius, bezel_inner_radius, {72, 72, 74});
-    fill_circle(cr, dial_centre, centre_disc_radius, ink_black);
+    disc(cr, dial_centre, centre_disc_radius, ink_black);
     cairo_new_path(cr);
     cairo_arc(cr, dial_centre.x, dial_centre.y, centre_disc_radius - 0.7, 0, 2 * M_PI);
     set_source(cr, {58, 58, 60});
@@ -97,9 +87,8 @@ void paint_gmk_bezel(Canvas& c) {
 // 9317: the fixed lubber at the top and the marks at the quarters, over the card's rim.
 void paint_gmk_index_marks(Canvas& c) {
     cairo_t* cr = c.cr();
-    index_triangle(cr, dial_centre, 0, card_window_radius - 13, 13, 9, mark_white);
-    for (double bearing : {90.0, 180.0, 270.0})
-        index_triangle(cr, dial_centre, bearing, card_window_radius - 7, 7, 6, mark_white);
+    dial_mark(c.cr(), 0, card_window_radius - 13, 13, 9);
+    for (double bearing : {90.0, 180.0, 270.0}) dial_mark(c.cr(), bearing, card_window_radius - 7, 7, 6);
 }
 
 // 9333: the course index from its pivot (55, 9) to the white tip at its left end: two orange rails
@@ -130,7 +119,7 @@ void paint_gmk_course_index(Canvas& c) {
     set_source(cr, bar);
     cairo_set_line_width(cr, 2);
     cairo_stroke(cr);
-    paint::index_triangle(cr, {0.3, pivot.y}, 270, 4, 9, mark_white, bar_edge);
+    index_triangle(cr, {0.3, pivot.y}, 270, 4, 9, mark_white, bar_edge);
 }
 
 // 9360: the direction-finder needle, hub (54, 7): a white arrow at the right, a thin tail.
@@ -200,14 +189,7 @@ void paint_course_tape(Canvas& c) {
     set_source(cr, {28, 28, 30});
     cairo_fill(cr);
     const double tip_y = course_window.y - tape_top + 1;
-    for (double x : tapes::north_x) {
-        cairo_move_to(cr, x, tip_y);
-        cairo_line_to(cr, x + 8, tip_y + 12);
-        cairo_line_to(cr, x - 8, tip_y + 12);
-        cairo_close_path(cr);
-        set_source(cr, mark_white);
-        cairo_fill(cr);
-    }
+    for (double x : tapes::north_x) index_triangle(cr, {x, tip_y}, 0, 12, 16, mark_white, {28, 28, 30});
 }
 
 void paint_course_tape_window(Canvas& c) {
@@ -216,33 +198,18 @@ void paint_course_tape_window(Canvas& c) {
     cairo_fill(c.cr());
 }
 
-namespace {
-
-void lubber_path(cairo_t* cr) {
-    cairo_move_to(cr, lubber_x, heading_window.y + 9);
-    cairo_line_to(cr, lubber_x + 7, heading_window.y - 4);
-    cairo_line_to(cr, lubber_x - 7, heading_window.y - 4);
-    cairo_close_path(cr);
-}
-
-}  // namespace
-
 // 13349: the cover, its two windows cut out, with the fixed lubber at the top centre.
 void paint_tape_cover(Canvas& c) {
     cairo_t* cr = c.cr();
     plate(cr, {0, 0, bitmap_tape_cover_width, bitmap_tape_cover_height}, 6, case_black);
     for (Point p : {Point{7, 8}, Point{193, 8}}) screw(cr, p, 3.2, 30);
     for (const Rect& w : {heading_window, course_window}) {
-        cairo_rectangle(cr, w.x - 1.5, w.y - 1.5, w.width + 3, w.height + 3);
-        set_source(cr, {18, 18, 19});
-        cairo_fill(cr);
+        window_frame(cr, w, 1, 2, case_black, 0);
         cairo_rectangle(cr, w.x, w.y, w.width, w.height);
         c.fill_transparent();
     }
     text(cr, "ГМК", {40, 12}, caption_font(10), letter_white);
-    lubber_path(cr);
-    set_source(cr, mark_white);
-    cairo_fill(cr);
+    index_triangle(cr, {lubber_x, heading_window.y + 9}, 180, 13, 14, mark_white, case_black);
 }
 
 // 13360: the light on the lubber's upper left edge.

@@ -105,18 +105,9 @@ void paint_latitude_drum_window(Canvas& c) {
 void paint_pult_overlay(Canvas& c) {
     cairo_t* cr = c.cr();
     const Rect& o = latitude_opening;
-    drum_shade(cr, {o.x, o.y, o.width, o.height}, 0.35);
-    cairo_rectangle(cr, o.x - 1.5, o.y - 1.5, o.width + 3, o.height + 3);
-    set_source(cr, {150, 152, 152});
-    cairo_set_line_width(cr, 2);
-    cairo_stroke(cr);
-    const double middle = drum_centre.x;
-    cairo_move_to(cr, middle, o.y + 5);
-    cairo_line_to(cr, middle + 3.5, o.y - 0.5);
-    cairo_line_to(cr, middle - 3.5, o.y - 0.5);
-    cairo_close_path(cr);
-    set_source(cr, {220, 40, 30});
-    cairo_fill(cr);
+    drum_shade(cr, o, 0.35);
+    window_frame(cr, o, 1, 2.5, steel, 2);
+    index_triangle(cr, {drum_centre.x, o.y + 5}, 180, 5.5, 7, {220, 40, 30}, dial_black);
 }
 
 // 14101: СЕВ ЮЖН, 0 КОНТР 300, МК ГПК, ЗК ← →, ШИРОТА.

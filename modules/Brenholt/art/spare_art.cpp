@@ -4,7 +4,6 @@
 #include <cstdint>
 
 #include "paint/paint.h"
-#include "shapes.h"
 #include "tools/artgen/art.h"
 
 namespace brenholt::art {
@@ -23,12 +22,12 @@ Point middle(const Canvas& c) { return {c.width() / 2.0, c.height() / 2.0}; }
 void paint_spare_dial(Canvas& c) {
     cairo_t* cr = c.cr();
     plate(cr, {0, 0, double(c.width()), double(c.height())}, 8, case_black);
-    fill_circle(cr, middle(c), c.width() / 2.0 - 5, dial_black);
+    disc(cr, middle(c), c.width() / 2.0 - 5, dial_black);
     bezel(cr, middle(c), c.width() / 2.0 - 4, c.width() / 2.0 - 9);
 }
 
 // A round mask as wide as the bitmap.
-void paint_round_mask(Canvas& c) { fill_circle(c.cr(), middle(c), c.width() / 2.0 - 0.5, ink_black); }
+void paint_round_mask(Canvas& c) { disc(c.cr(), middle(c), c.width() / 2.0 - 0.5, ink_black); }
 
 // A turned ring with an open middle.
 void paint_spare_ring(Canvas& c) { bezel(c.cr(), middle(c), c.width() / 2.0 - 0.5, c.width() / 2.0 - 8); }
