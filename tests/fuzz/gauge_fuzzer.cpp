@@ -371,8 +371,10 @@ struct Run {
         return all[in.ConsumeIntegralInRange<std::size_t>(0, all.size() - 1)].get();
     }
 
-    void create(std::size_t target) {
-        if (panel.instances().size() >= max_instances) return;
+    // Discovery creates every gauge once, whatever the cap: a gauge never created would have its
+    // mouse areas' events taken for undeclared ones.
+    void create(std::size_t target, bool within_cap = true) {
+        if (within_cap && panel.instances().size() >= max_instances) return;
         const auto [module, gauge] = targets[target];
         load(panel, module);
         std::string error;
@@ -468,7 +470,7 @@ void discover() {
         }
         if (loaded->gauges.empty()) finding("module " + modules[m].name + " has no gauges");
     }
-    for (std::size_t t = 0; t < targets.size(); ++t) run->create(t);
+    for (std::size_t t = 0; t < targets.size(); ++t) run->create(t, false);
     run->update(3);
     for (const auto& instance : run->panel.instances()) {
         note_area_events(modules[module_index.at(instance->module->name)], instance->mouse.areas);
