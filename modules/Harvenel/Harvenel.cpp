@@ -95,12 +95,9 @@ extern GaugeRecord altimeter;
 
 constinit MouseArea mouse_list[] = {
     begin_group(0),
-    {.area_kind = mouse_area, .box = knob_left_half, .cursor = cursor_decrease,
-     .mouse_flags = mouse_fires_repeating, .event_id = key_pressure_setting_down},
-    {.area_kind = mouse_area, .box = knob_right_half, .cursor = cursor_increase,
-     .mouse_flags = mouse_fires_repeating, .event_id = key_pressure_setting_up},
-    {.area_kind = mouse_area, .box = dial_centre, .cursor = cursor_increase,
-     .mouse_flags = mouse_fires_once, .handler = units_toggle},
+    event_area(knob_left_half, cursor_decrease, mouse_fires_repeating, key_pressure_setting_down),
+    event_area(knob_right_half, cursor_increase, mouse_fires_repeating, key_pressure_setting_up),
+    handler_area(dial_centre, cursor_increase, mouse_fires_once, units_toggle),
     end_group(),
     end_of_list(),
 };

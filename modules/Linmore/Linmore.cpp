@@ -46,8 +46,7 @@ extern GaugeRecord airspeed_indicator;
 
 constinit MouseArea mouse_list[] = {
     begin_group(0),
-    {.area_kind = mouse_area, .box = dial_box, .cursor = cursor_increase,
-     .mouse_flags = mouse_fires_once, .handler = dial_cycle},
+    handler_area(dial_box, cursor_increase, mouse_fires_once, dial_cycle),
     end_group(),
     end_of_list(),
 };
