@@ -170,19 +170,13 @@ constinit StaticImage base{
 };
 DrawElement* const elements[] = {&base.header, nullptr};
 
-constexpr MouseArea knob_area(PixelBox box, MouseCursor cursor, MouseHandler handler) {
-    return {.area_kind = mouse_area, .box = box, .cursor = cursor, .mouse_flags = mouse_fires_repeating,
-            .handler = handler};
-}
-
 constinit MouseArea mouse[] = {
     begin_group(0),
-    knob_area(radio::mhz_down, cursor_decrease, mhz_down_click),
-    knob_area(radio::mhz_up, cursor_increase, mhz_up_click),
-    knob_area(radio::khz_down, cursor_decrease, khz_down_click),
-    knob_area(radio::khz_up, cursor_increase, khz_up_click),
-    {.area_kind = mouse_area, .box = radio::com_switch_box, .cursor = cursor_push, .mouse_flags = mouse_fires_once,
-     .handler = com_switch_click},
+    handler_area(radio::mhz_down, cursor_decrease, mouse_fires_repeating, mhz_down_click),
+    handler_area(radio::mhz_up, cursor_increase, mouse_fires_repeating, mhz_up_click),
+    handler_area(radio::khz_down, cursor_decrease, mouse_fires_repeating, khz_down_click),
+    handler_area(radio::khz_up, cursor_increase, mouse_fires_repeating, khz_up_click),
+    handler_area(radio::com_switch_box, cursor_push, mouse_fires_once, com_switch_click),
     end_group(),
     end_of_list(),
 };

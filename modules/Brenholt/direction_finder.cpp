@@ -382,30 +382,25 @@ constinit StaticImage adf_face{
 };
 DrawElement* const adf_elements[] = {&adf_face.header, nullptr};
 
-constexpr MouseArea handler_area(PixelBox box, MouseCursor cursor, MouseHandler handler,
-                                 std::uint32_t flags = mouse_fires_once) {
-    return {.area_kind = mouse_area, .box = box, .cursor = cursor, .mouse_flags = flags, .handler = handler};
-}
-
 using S = DirectionFinderState;
 
 constinit MouseArea adf_mouse[] = {
     begin_group(0),
-    handler_area(radio::reserve_tens_up, cursor_increase, digit_up_click<&S::reserve_tens>),
-    handler_area(radio::reserve_tens_down, cursor_decrease, digit_down_click<&S::reserve_tens>),
-    handler_area(radio::reserve_hundreds_up, cursor_increase, hundreds_up_click<&S::reserve_hundreds>),
-    handler_area(radio::reserve_units_up, cursor_increase, digit_up_click<&S::reserve_units>),
-    handler_area(radio::reserve_units_down, cursor_decrease, digit_down_click<&S::reserve_units>),
-    handler_area(radio::main_tens_up, cursor_increase, digit_up_click<&S::main_tens>),
-    handler_area(radio::main_tens_down, cursor_decrease, digit_down_click<&S::main_tens>),
-    handler_area(radio::main_hundreds_up, cursor_increase, hundreds_up_click<&S::main_hundreds>),
-    handler_area(radio::main_units_up, cursor_increase, digit_up_click<&S::main_units>),
-    handler_area(radio::main_units_down, cursor_decrease, digit_down_click<&S::main_units>),
-    handler_area(radio::mode_up, cursor_increase, digit_up_click<&S::adf_mode, mode_last>),
-    handler_area(radio::mode_down, cursor_decrease, digit_down_click<&S::adf_mode>),
-    handler_area(radio::loop_left, cursor_decrease, loop_left_click, mouse_fires_repeating),
-    handler_area(radio::loop_right, cursor_increase, loop_right_click, mouse_fires_repeating),
-    handler_area(radio::voice, cursor_push, voice_click),
+    handler_area(radio::reserve_tens_up, cursor_increase, mouse_fires_once, digit_up_click<&S::reserve_tens>),
+    handler_area(radio::reserve_tens_down, cursor_decrease, mouse_fires_once, digit_down_click<&S::reserve_tens>),
+    handler_area(radio::reserve_hundreds_up, cursor_increase, mouse_fires_once, hundreds_up_click<&S::reserve_hundreds>),
+    handler_area(radio::reserve_units_up, cursor_increase, mouse_fires_once, digit_up_click<&S::reserve_units>),
+    handler_area(radio::reserve_units_down, cursor_decrease, mouse_fires_once, digit_down_click<&S::reserve_units>),
+    handler_area(radio::main_tens_up, cursor_increase, mouse_fires_once, digit_up_click<&S::main_tens>),
+    handler_area(radio::main_tens_down, cursor_decrease, mouse_fires_once, digit_down_click<&S::main_tens>),
+    handler_area(radio::main_hundreds_up, cursor_increase, mouse_fires_once, hundreds_up_click<&S::main_hundreds>),
+    handler_area(radio::main_units_up, cursor_increase, mouse_fires_once, digit_up_click<&S::main_units>),
+    handler_area(radio::main_units_down, cursor_decrease, mouse_fires_once, digit_down_click<&S::main_units>),
+    handler_area(radio::mode_up, cursor_increase, mouse_fires_once, digit_up_click<&S::adf_mode, mode_last>),
+    handler_area(radio::mode_down, cursor_decrease, mouse_fires_once, digit_down_click<&S::adf_mode>),
+    handler_area(radio::loop_left, cursor_decrease, mouse_fires_repeating, loop_left_click),
+    handler_area(radio::loop_right, cursor_increase, mouse_fires_repeating, loop_right_click),
+    handler_area(radio::voice, cursor_push, mouse_fires_once, voice_click),
     end_group(),
     end_of_list(),
 };
@@ -449,7 +444,7 @@ DrawElement* const key_elements[] = {&key_plate.header, nullptr};
 
 constinit MouseArea key_mouse[] = {
     begin_group(0),
-    handler_area(radio::key_area, cursor_push, channel_key_click),
+    handler_area(radio::key_area, cursor_push, mouse_fires_once, channel_key_click),
     end_group(),
     end_of_list(),
 };
