@@ -6,7 +6,6 @@
 
 #include "modules/Brenholt/radio_geometry.h"
 #include "paint/paint.h"
-#include "shapes.h"
 #include "tools/artgen/art.h"
 
 namespace brenholt::art {
