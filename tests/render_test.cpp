@@ -1,8 +1,17 @@
 // The drawing of every element kind, through the host: Testbed gauges rendered alone.
 #include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <functional>
+#include <memory>
+#include <random>
 #include <string>
+#include <tuple>
 
+#include "host/core/vocabulary_names.h"
+#include "host/render/panel_painter.h"
 #include "host/render/renderer.h"
 #include "host/render/text.h"
 #include "host_fixture.h"
@@ -329,6 +338,137 @@ TEST_F(RenderTest, ReducedGaugeFadesToClearWithoutDarkFringeOrHoles) {
     for (int y = 20; y < 54; ++y)
         for (int x : {0, 59}) EXPECT_EQ(pixel(x, y)[3], 255) << x << "," << y;
     for (int x = 20; x < 60; ++x) EXPECT_EQ(pixel(x, 53)[3], 255) << x << ",53";
+}
+
+// ---------------------------------------------------------------------------------------------
+// The panel painter: a frame kept between passes, redrawn where something changed.
+
+struct PainterCase {
+    double scale;
+    bool smooth;
+};
+void PrintTo(const PainterCase& c, std::ostream* out) { *out << "scale " << c.scale << (c.smooth ? " smooth" : ""); }
+
+class PainterTest : public ::testing::TestWithParam<PainterCase> {
+protected:
+    void SetUp() override {
+        std::string error;
+        ASSERT_TRUE(host::read_panel_config(DEFAULT_PANEL_DIR, config_, error)) << error;
+        host_ = std::make_unique<host::PanelHostCore>(host::panel_module_dirs(config_, {GAUGE_DIR}));
+        ASSERT_TRUE(host::open_panel(*host_, config_, panel_, error)) << error;
+        options_.scale = GetParam().scale;
+        options_.smooth = GetParam().smooth;
+    }
+
+    // Pixels of `now` that differ from `before` and lie in none of `boxes`.
+    static int uncovered_changes(const render::Image& before, const render::Image& now,
+                                 const std::vector<render::PixelBox>& boxes) {
+        int count = 0;
+        for (int y = 0; y < now.height(); ++y)
+            for (int x = 0; x < now.width(); ++x) {
+                if (before.at(x, y) == now.at(x, y)) continue;
+                const bool covered = std::any_of(boxes.begin(), boxes.end(), [&](const render::PixelBox& b) {
+                    return x >= b.x && x < b.x + b.width && y >= b.y && y < b.y + b.height;
+                });
+                if (!covered) ++count;
+            }
+        return count;
+    }
+
+    static render::Image copy(const render::Image& image) {
+        render::Image out(image.width(), image.height());
+        std::copy(image.data(), image.data() + std::size_t(image.width()) * image.height(), out.data());
+        return out;
+    }
+
+    host::PanelConfig config_;
+    std::unique_ptr<host::PanelHostCore> host_;
+    host::Panel panel_;
+    render::Options options_;
+};
+
+// Passes that move everything, one variable, a failure, or nothing: after each, the kept frame
+// is the one a fresh drawing of the panel makes, and every pixel that changed lies in a box
+// the painter returned.
+TEST_P(PainterTest, KeptFrameEqualsAFreshDrawingAfterRandomPasses) {
+    std::mt19937 random(19);
+    const auto variables = host::host_variable_names();
+    const auto failures = host::failure_key_names();
+    auto random_value = [&] {
+        const double magnitude = std::pow(10.0, std::uniform_real_distribution<double>(-1, 4.5)(random));
+        return std::uniform_real_distribution<double>(-0.2, 1)(random) * magnitude;
+    };
+    render::PanelPainter painter(panel_, options_);
+    host_->update_pass();
+    const std::vector<render::PixelBox> first = painter.paint();
+    ASSERT_EQ(first.size(), 1u);
+    EXPECT_EQ(first[0].width, painter.frame().width());
+    EXPECT_EQ(first[0].height, painter.frame().height());
+    for (int pass = 0; pass < 24; ++pass) {
+        switch (pass % 4) {
+        case 0:
+            for (const host::VocabularyName& v : variables) host_->set_variable(v.value, random_value());
+            break;
+        case 1:
+            host_->set_variable(variables[random() % variables.size()].value, random_value());
+            break;
+        case 2:
+            host_->set_failure(failures[random() % failures.size()].value, random() % 2 == 0);
+            break;
+        default:
+            break;
+        }
+        host_->update_pass();
+        const render::Image before = copy(painter.frame());
+        const std::vector<render::PixelBox> boxes = painter.paint();
+        const render::Image fresh = render::render_panel(panel_, options_);
+        ASSERT_EQ(painter.frame().width(), fresh.width());
+        ASSERT_EQ(painter.frame().height(), fresh.height());
+        EXPECT_EQ(uncovered_changes(fresh, painter.frame(), {}), 0) << "pass " << pass << ": pixels unlike a fresh drawing";
+        EXPECT_EQ(uncovered_changes(before, painter.frame(), boxes), 0) << "pass " << pass << ": changes outside the boxes";
+    }
+    // A second paint with no pass between changes nothing.
+    EXPECT_EQ(painter.paint().size(), 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Scales, PainterTest,
+                         ::testing::Values(PainterCase{1, false}, PainterCase{1, true}, PainterCase{0.67, true},
+                                           PainterCase{2, false}));
+
+// ---------------------------------------------------------------------------------------------
+// PNG files.
+
+// The colour type byte of a PNG file's header: 2 RGB, 6 RGBA.
+int png_colour_type(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    char header[26] = {};
+    in.read(header, sizeof header);
+    return static_cast<unsigned char>(header[25]);
+}
+
+TEST(PngTest, OpaqueAndTransparentPicturesComeBackAsWritten) {
+    const std::string dir = ::testing::TempDir();
+    render::Image opaque(37, 5), transparent(37, 5);
+    for (int y = 0; y < 5; ++y)
+        for (int x = 0; x < 37; ++x) {
+            opaque.at(x, y) = 0xFF000000u | std::uint32_t(x * 7 << 16 | y * 50 << 8 | (x ^ y));
+            // Premultiplied: half-covered pixels carry half their colour; some fully clear.
+            transparent.at(x, y) = x % 3 == 0 ? 0 : x % 3 == 1 ? 0xFFC08040u : 0x80602010u;
+        }
+    for (const auto& [name, image, colour_type] :
+         {std::tuple{"opaque.png", &opaque, 2}, std::tuple{"transparent.png", &transparent, 6}}) {
+        const std::string path = dir + "/" + name;
+        std::string error;
+        ASSERT_TRUE(render::write_png(*image, path, error)) << error;
+        render::Rgba read;
+        ASSERT_TRUE(render::read_png(path, read, error)) << error;
+        EXPECT_EQ(read.width, 37);
+        EXPECT_EQ(read.height, 5);
+        EXPECT_TRUE(read.bytes == render::to_rgba(*image).bytes) << name;
+        // An opaque picture needs no alpha channel in the file.
+        EXPECT_EQ(png_colour_type(path), colour_type) << name;
+        std::remove(path.c_str());
+    }
 }
 
 TEST(TextFontTest, NamedFontsResolveToAFamilyWithCyrillic) {

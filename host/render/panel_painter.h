@@ -1,0 +1,40 @@
+// One panel's frame kept between passes, redrawn where the gauges' drawing changed.
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "host/core/panel_config.h"
+#include "image.h"
+#include "renderer.h"
+
+namespace render {
+
+struct PixelBox {
+    int x = 0, y = 0, width = 0, height = 0;   // in frame pixels
+};
+
+// Keeps one panel's frame between passes and redraws only what moved since the last paint.
+// The panel and its instances must outlive the painter; the panel's layout must not change
+// under it (make a new painter for a new layout).
+class PanelPainter {
+public:
+    PanelPainter(const host::Panel& panel, const Options& options);
+    ~PanelPainter();
+    PanelPainter(const PanelPainter&) = delete;
+    PanelPainter& operator=(const PanelPainter&) = delete;
+
+    // Brings the frame up to date with the instances' last pass; returns the boxes of the frame
+    // that changed since the previous call (the whole frame on the first call).
+    std::vector<PixelBox> paint();
+    const Image& frame() const;
+
+    // The next paint redraws every gauge as if all had changed.
+    void invalidate_all();
+
+private:
+    struct State;
+    std::unique_ptr<State> state_;
+};
+
+}  // namespace render
