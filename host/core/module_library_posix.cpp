@@ -1,11 +1,13 @@
 // Native modules: dlopen, with the resource directory read from the file's ELF section.
 #include <dlfcn.h>
 #include <elf.h>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
+
 #include <cstring>
-#include <filesystem>
-#include <fstream>
 #include <iterator>
 #include <map>
 #include <vector>
@@ -75,16 +77,25 @@ bool within(std::uint64_t offset, std::uint64_t size, std::size_t total) {
     return offset <= total && size <= total - offset;
 }
 
-bool read_whole_file(const std::string& path, std::vector<std::uint8_t>& bytes) {
-    std::error_code ignored;
-    if (!std::filesystem::is_regular_file(path, ignored)) return false;
-    std::ifstream file(path, std::ios::binary | std::ios::ate);
-    const std::streamoff size = file ? static_cast<std::streamoff>(file.tellg()) : -1;
-    if (size < 0) return false;
-    bytes.resize(static_cast<std::size_t>(size));
-    file.seekg(0);
-    file.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    return static_cast<bool>(file);
+// Read without first zero-filling a buffer the size of the file: on start-up that fill costs
+// more than the read.
+bool read_whole_file(const std::string& path, std::unique_ptr<std::uint8_t[]>& bytes, std::size_t& size) {
+    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    struct stat status;
+    bool ok = fstat(fd, &status) == 0 && S_ISREG(status.st_mode) && status.st_size >= 0;
+    if (ok) {
+        size = static_cast<std::size_t>(status.st_size);
+        bytes.reset(new std::uint8_t[size == 0 ? 1 : size]);
+        for (std::size_t done = 0; ok && done < size;) {
+            const ssize_t got = read(fd, bytes.get() + done, size - done);
+            if (got < 0 && errno == EINTR) continue;
+            ok = got > 0;
+            if (ok) done += static_cast<std::size_t>(got);
+        }
+    }
+    close(fd);
+    return ok;
 }
 
 }  // namespace
@@ -180,11 +191,13 @@ std::string executable_dir() {
 }
 
 std::unique_ptr<ModuleLibrary> open_module_library(const std::string& path, std::string& error) {
-    std::vector<std::uint8_t> image;
-    if (!read_whole_file(path, image)) {
+    std::unique_ptr<std::uint8_t[]> bytes;
+    std::size_t size = 0;
+    if (!read_whole_file(path, bytes, size)) {
         error = "it cannot be read as a file";
         return nullptr;
     }
+    const std::span<const std::uint8_t> image(bytes.get(), size);
     std::span<const std::uint8_t> directory;
     if (!find_elf_section(image, resources::directory_section, directory, error)) return nullptr;
     ResourceTable table;

@@ -1,6 +1,7 @@
 // panelview: the command-line front end of the panel host.
 #include <cstring>
 #include <iostream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -11,62 +12,66 @@
 #include "host/core/scenario.h"
 #include "host/sim/simulation.h"
 
-#ifdef PANELVIEW_HAS_RENDERER
-#include <cstdlib>
-#include <filesystem>
+#include "usage.h"
 
-#include "fly.h"
-#include "host/render/renderer.h"
+#ifdef PANELVIEW_HAS_RENDERER
+#include <dlfcn.h>
+#include <unistd.h>
+
+#include "draw_library.h"
 #endif
 
 namespace {
 
-constexpr const char* usage_text =
-    "usage:\n"
-    "  panelview run [--gauges DIR]... FILE...   run scenario files and print the trace\n"
-    "  panelview check [--gauges DIR]... PANEL_DIR\n"
-    "      what to fix before copying a panel into the simulator, one finding a line as\n"
-    "      panel.cfg:LINE: ...; exits 0 when there is none, 1 when there are\n"
-#ifdef PANELVIEW_HAS_RENDERER
-    "  panelview render PANEL_DIR|SCENARIO --out FILE.png [--scale S] [--smooth]\n"
-    "                   [--passes N] [--gauges DIR]...\n"
-    "      draw a panel (its panel.cfg; N update passes first, 1 by default) or the gauges\n"
-    "      of a scenario once it has run, side by side, into a PNG file\n"
-    "  panelview fly PANEL_DIR FLIGHT.scn (--gif FILE.gif | --at SECONDS --out FILE.png)\n"
-    "                [--every N] [--delay CS] [--scale S] [--whole-pixels] [--gauges DIR]...\n"
-    "      fly a scenario on a panel's gauges with the simulation behind them: an animation,\n"
-    "      a frame every N passes (6) shown CS hundredths of a second (10), or the one frame\n"
-    "      SECONDS into the flight; drawn smooth unless --whole-pixels\n"
-#endif
-    "\n"
-    "Modules are looked up in the --gauges folders in order, then next to panelview\n"
-    "(its gauges/ folder).\n";
-
 int usage(int status) {
-    (status == 0 ? std::cout : std::cerr) << usage_text;
+    (status == 0 ? std::cout : std::cerr) << panelview_usage_text;
     return status;
 }
 
 #ifdef PANELVIEW_HAS_RENDERER
-// Between the gauges of a scenario drawn side by side.
-constexpr std::int32_t scenario_gap_px = 8;
+// panelview-draw.so from panelview's own folder, loaded on first use; null with what is wrong
+// in `error`.
+const PanelviewDrawLibrary* draw_library(std::string& error) {
+    static const PanelviewDrawLibrary* loaded = nullptr;
+    if (loaded != nullptr) return loaded;
+    const std::string path = host::executable_dir() + "/" + panelview_draw_library_file;
+    if (access(path.c_str(), R_OK) != 0) {
+        error = "the drawing library " + path + " is missing (the build puts it next to panelview)";
+        return nullptr;
+    }
+    void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (handle == nullptr) {
+        const char* reason = dlerror();
+        error = "cannot load the drawing library " + path + ": " + (reason != nullptr ? reason : "unknown error");
+        return nullptr;
+    }
+    const auto* library = static_cast<const PanelviewDrawLibrary*>(dlsym(handle, panelview_draw_library_symbol));
+    if (library == nullptr || library->version != panelview_draw_library_version) {
+        error = path + " is not the drawing library of this panelview (rebuild both)";
+        dlclose(handle);
+        return nullptr;
+    }
+    return loaded = library;
+}
 
-// The scenario command `render NAME FILE.png` (the gauge alone) or `render panel FILE.png`.
-host::RenderHook render_hook(render::Options options) {
-    return [options](host::PanelHostCore& panel, const std::string& target, const std::string& png_path,
+// The scenario command `render`, drawn by the drawing library.
+bool render_scenario(host::PanelHostCore& host, const std::string& target, const std::string& png_path,
                      std::string& error) {
-        render::Image image;
-        if (target == "panel") {
-            image = render::render_panel(host::panel_of_instances(panel, scenario_gap_px), options);
-        } else if (const host::GaugeInstance* instance = panel.find_instance(target)) {
-            image = render::scaled(render::render_gauge(*instance, options), options);
-        }
-        if (image.empty()) {
-            error = "render: nothing to draw for " + target;
-            return false;
-        }
-        return render::write_png(image, png_path, error);
-    };
+    const PanelviewDrawLibrary* library = draw_library(error);
+    return library != nullptr && library->render_scenario(host, target, png_path, error);
+}
+
+// A command of the drawing library; nullopt when it has no such command.
+std::optional<int> draw_command(const std::string& command, int argc, char** argv) {
+    std::string error;
+    const PanelviewDrawLibrary* library = draw_library(error);
+    if (library == nullptr) {
+        std::cerr << "panelview " << command << ": " << error << '\n';
+        return 2;
+    }
+    for (const PanelviewDrawCommand* row = library->commands; row->name != nullptr; ++row)
+        if (command == row->name) return row->run(argc, argv, (host::executable_dir() + "/gauges").c_str());
+    return std::nullopt;
 }
 #endif
 
@@ -98,7 +103,7 @@ int run_command(int argc, char** argv) {
     host::ScenarioRunner runner{panel, std::cout, std::cerr, {}};
     runner.simulator = &simulation;
 #ifdef PANELVIEW_HAS_RENDERER
-    runner.render = render_hook({});
+    runner.render = render_scenario;
 #endif
     return runner.run_files(files);
 }
@@ -134,98 +139,6 @@ int check_command(int argc, char** argv) {
     return findings.empty() ? 0 : 1;
 }
 
-#ifdef PANELVIEW_HAS_RENDERER
-int render_command(int argc, char** argv) {
-    std::vector<std::string> gauge_dirs;
-    std::vector<std::string> inputs;
-    std::string out;
-    render::Options options;
-    long passes = 1;
-    for (int i = 2; i < argc; ++i) {
-        const std::string arg = argv[i];
-        const bool has_value = i + 1 < argc;
-        if ((arg == "--gauges" || arg == "--out" || arg == "--scale" || arg == "--passes") && !has_value) {
-            std::cerr << "panelview render: " << arg << " needs a value\n";
-            return 2;
-        }
-        if (arg == "--gauges") {
-            gauge_dirs.push_back(argv[++i]);
-        } else if (arg == "--out") {
-            out = argv[++i];
-        } else if (arg == "--scale") {
-            const std::string value = argv[++i];
-            char* end = nullptr;
-            options.scale = std::strtod(value.c_str(), &end);
-            if (end != value.c_str() + value.size() || !(options.scale > 0) || options.scale > 16) {
-                std::cerr << "panelview render: --scale takes a number above 0 and at most 16, not '" << value << "'\n";
-                return 2;
-            }
-        } else if (arg == "--passes") {
-            const std::string value = argv[++i];
-            char* end = nullptr;
-            passes = std::strtol(value.c_str(), &end, 10);
-            if (end != value.c_str() + value.size() || passes < 0 || passes > 100000) {
-                std::cerr << "panelview render: --passes takes a whole number from 0, not '" << value << "'\n";
-                return 2;
-            }
-        } else if (arg == "--smooth") {
-            options.smooth = true;
-        } else if (arg.rfind("--", 0) == 0) {
-            std::cerr << "panelview render: unknown option " << arg << '\n';
-            return usage(2);
-        } else {
-            inputs.push_back(arg);
-        }
-    }
-    if (inputs.size() != 1 || out.empty()) {
-        std::cerr << "panelview render: give one panel folder or scenario file, and --out FILE.png\n";
-        return usage(2);
-    }
-    const std::string& input = inputs.front();
-    gauge_dirs.push_back(host::executable_dir() + "/gauges");
-
-    std::error_code ignored;
-    const bool is_panel = std::filesystem::is_directory(input, ignored) ||
-                          std::filesystem::path(input).filename() == "panel.cfg";
-    std::string error;
-    int status = 0;
-    render::Image image;
-    if (is_panel) {
-        host::PanelConfig config;
-        if (!host::read_panel_config(input, config, error)) {
-            std::cerr << error << '\n';
-            return 2;
-        }
-        host::PanelHostCore panel(host::panel_module_dirs(config, gauge_dirs));
-        host::Panel layout;
-        if (!host::open_panel(panel, config, layout, error)) {
-            std::cerr << error << '\n';
-            return 2;
-        }
-        for (long i = 0; i < passes; ++i) panel.update_pass();
-        image = render::render_panel(layout, options);
-    } else {
-        host::PanelHostCore panel(gauge_dirs);
-        sim::Simulation simulation(panel);
-        host::ScenarioRunner runner{panel, std::cout, std::cerr, render_hook(options)};
-        runner.simulator = &simulation;
-        status = runner.run_files({input});
-        if (status == host::scenario_bad_input) return status;
-        image = render::render_panel(host::panel_of_instances(panel, scenario_gap_px), options);
-    }
-    if (image.empty()) {
-        std::cerr << "panelview render: " << input << " has no gauge to draw\n";
-        return 2;
-    }
-    if (!render::write_png(image, out, error)) {
-        std::cerr << "panelview render: " << error << '\n';
-        return 2;
-    }
-    std::cout << "wrote " << out << " (" << image.width() << "x" << image.height() << ")\n";
-    return status;
-}
-#endif
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -233,11 +146,10 @@ int main(int argc, char** argv) {
     const std::string command = argv[1];
     if (command == "run") return run_command(argc, argv);
     if (command == "check") return check_command(argc, argv);
-#ifdef PANELVIEW_HAS_RENDERER
-    if (command == "render") return render_command(argc, argv);
-    if (command == "fly") return fly_command(argc, argv, host::executable_dir() + "/gauges");
-#endif
     if (command == "--help" || command == "-h" || command == "help") return usage(0);
+#ifdef PANELVIEW_HAS_RENDERER
+    if (const std::optional<int> status = draw_command(command, argc, argv)) return *status;
+#endif
     std::cerr << "panelview: unknown command " << command << '\n';
     return usage(2);
 }

@@ -1,0 +1,23 @@
+// What `panelview --help` prints, and what a command given wrong arguments prints after its error.
+#pragma once
+
+inline constexpr const char* panelview_usage_text =
+    "usage:\n"
+    "  panelview run [--gauges DIR]... FILE...   run scenario files and print the trace\n"
+    "  panelview check [--gauges DIR]... PANEL_DIR\n"
+    "      what to fix before copying a panel into the simulator, one finding a line as\n"
+    "      panel.cfg:LINE: ...; exits 0 when there is none, 1 when there are\n"
+#ifdef PANELVIEW_HAS_RENDERER
+    "  panelview render PANEL_DIR|SCENARIO --out FILE.png [--scale S] [--smooth]\n"
+    "                   [--passes N] [--gauges DIR]...\n"
+    "      draw a panel (its panel.cfg; N update passes first, 1 by default) or the gauges\n"
+    "      of a scenario once it has run, side by side, into a PNG file\n"
+    "  panelview fly PANEL_DIR FLIGHT.scn (--gif FILE.gif | --at SECONDS --out FILE.png)\n"
+    "                [--every N] [--delay CS] [--scale S] [--whole-pixels] [--gauges DIR]...\n"
+    "      fly a scenario on a panel's gauges with the simulation behind them: an animation,\n"
+    "      a frame every N passes (6) shown CS hundredths of a second (10), or the one frame\n"
+    "      SECONDS into the flight; drawn smooth unless --whole-pixels\n"
+#endif
+    "\n"
+    "Modules are looked up in the --gauges folders in order, then next to panelview\n"
+    "(its gauges/ folder).\n";
