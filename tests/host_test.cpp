@@ -109,6 +109,35 @@ TEST_F(HostTest, TwoInstancesKeepTheirOwnState) {
     EXPECT_NE(element(a, 5).text_buffer.data(), element(b, 5).text_buffer.data());
 }
 
+// Every instance of a module draws the same decoded pixels, but the face's head the module reads
+// through its background is each instance's own, whichever instance is being served.
+TEST_F(HostTest, InstancesShareDecodedPixelsButNotTheFaceHead) {
+    auto& a = create("a", "Testbed", "movers");
+    const std::size_t decodes = host::bitmap_cache_use().decodes;
+    auto& b = create("b", "Testbed", "movers");
+    EXPECT_EQ(host::bitmap_cache_use().decodes, decodes);
+    for (int number = 1; number <= int(a.elements.size()); ++number)
+        EXPECT_EQ(element(a, number).image, element(b, number).image) << number;
+
+    // The gauge callback reports every service as event 79000: note the head it would read.
+    const auto& face = *reinterpret_cast<gauge::StaticImage*>(a.background());
+    std::vector<const gauge::ImageRecordHead*> heads_read;
+    panel_.key_event_listener = [&](std::uint32_t event, std::uint32_t) {
+        if (event == 79000) heads_read.push_back(face.image);
+    };
+    update();
+    ASSERT_EQ(heads_read.size(), 12u);   // 6 services each, a first
+    for (std::size_t i = 0; i < heads_read.size(); ++i)
+        EXPECT_EQ(heads_read[i], i < 6 ? &a.face_head : &b.face_head) << i;
+    panel_.key_event_listener = nullptr;
+
+    // a module writing a's head changes neither b's nor the pixels they share
+    a.face_head.width_px = 3;
+    EXPECT_EQ(b.face_head.width_px, 120);
+    EXPECT_EQ(element(b, 1).image->width_px(), 120);
+    EXPECT_EQ(host::element_fields(element(b, 1)).back().second, "120x120");
+}
+
 struct IconCase {
     double input;
     std::int32_t index;

@@ -69,7 +69,7 @@ TEST(ModuleNameTest, NamesOutsideTheFolderAreRefused) {
 }
 
 // Testbed's file with its bitmap 200 (the "quiet" gauge's face) damaged in place.
-enum class Damage { truncated, odd_depth, negative_width, outside_directory };
+enum class Damage { none, truncated, odd_depth, negative_width, outside_directory, recoloured };
 
 std::string damaged_testbed(const std::string& name, Damage damage) {
     std::vector<char> file = testbed_file();
@@ -91,6 +91,8 @@ std::string damaged_testbed(const std::string& name, Damage damage) {
             case Damage::odd_depth: dib[14] = 7; break;
             case Damage::negative_width: std::memset(dib + 4, 0xFF, 4); break;
             case Damage::outside_directory: entry.data_offset = 0x7FFFFFF0; break;
+            case Damage::recoloured: std::memset(dib + 40, 0x11, 4 * 256); break;   // the palette
+            case Damage::none: break;
         }
         std::memcpy(&file[at], &entry, sizeof entry);
     }
@@ -118,6 +120,46 @@ TEST(DamagedBitmapTest, RefusesTheGaugeNamingTheBitmap) {
     std::string error;
     EXPECT_EQ(panel.load_module("Damaged0", error), nullptr);
     EXPECT_NE(error.find("its resource directory points outside itself"), std::string::npos) << error;
+}
+
+// Decoded bitmaps are kept for the whole process, so that another host decodes them no more;
+// a module file rewritten with other pixels between two loads is decoded afresh all the same.
+TEST(SharedBitmapTest, ChangedModuleFileIsNeverServedOldPixels) {
+    auto face = [](const std::string& dir) {
+        host::PanelHostCore panel({dir});
+        std::string error;
+        host::GaugeInstance* instance = panel.create_instance("q", "Rewritten", "quiet", error);
+        EXPECT_NE(instance, nullptr) << error;
+        const host::Bitmap* bitmap = instance != nullptr ? instance->background_bitmap() : nullptr;
+        return bitmap != nullptr ? bitmap->at(40, 40) : 0xDEADBEEF;
+    };
+    const std::string dir = damaged_testbed("Rewritten", Damage::none);
+    const std::uint32_t original = face(dir);
+    const std::size_t decodes = host::bitmap_cache_use().decodes;
+    EXPECT_EQ(face(dir), original);
+    EXPECT_EQ(host::bitmap_cache_use().decodes, decodes);
+
+    damaged_testbed("Rewritten", Damage::recoloured);
+    EXPECT_EQ(face(dir), 0x111111u);
+    damaged_testbed("Rewritten", Damage::none);
+    EXPECT_EQ(face(dir), original);
+}
+
+// The cache keeps no more than its limit of decoded bitmaps; those beyond it still serve the host
+// that decoded them.
+TEST(SharedBitmapTest, CacheStaysWithinItsLimit) {
+    const host::BitmapCacheUse before = host::bitmap_cache_use();
+    host::set_bitmap_cache_limit(20000);   // less than the 100 x 100 face with its bytes
+    EXPECT_LE(host::bitmap_cache_use().cached_bytes, 20000u);
+    {
+        host::PanelHostCore panel({damaged_testbed("Recoloured", Damage::recoloured)});
+        std::string error;
+        host::GaugeInstance* instance = panel.create_instance("n", "Recoloured", "needles", error);
+        ASSERT_NE(instance, nullptr) << error;
+        EXPECT_EQ(instance->background_bitmap()->width_px(), 100);
+        EXPECT_LE(host::bitmap_cache_use().cached_bytes, 20000u);
+    }
+    host::set_bitmap_cache_limit(before.limit_bytes);
 }
 
 // Testbed's file with its ELF headers damaged: offsets and sizes that run past the end of the

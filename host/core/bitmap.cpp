@@ -1,6 +1,10 @@
 #include "bitmap.h"
 
+#include <array>
 #include <cstring>
+#include <list>
+#include <mutex>
+#include <unordered_map>
 
 namespace host {
 namespace {
@@ -69,65 +73,161 @@ bool judge_dib_header(std::span<const std::uint8_t> header, DibLayout& layout, s
 
 bool decode_dib(std::span<const std::uint8_t> dib, std::uint32_t resource_id, Bitmap& out,
                 std::string& error, const std::string& shown_name) {
-    const std::string name = (shown_name.empty() ? "bitmap " + std::to_string(resource_id) : shown_name) + " ";
-    DibLayout layout;
-    if (!judge_dib_header(dib, layout, error)) {
-        error = name + error;
+    auto fail = [&](const std::string& reason) {
+        error = (shown_name.empty() ? "bitmap " + std::to_string(resource_id) : shown_name) + " " + reason;
         return false;
-    }
+    };
+    DibLayout layout;
+    std::string reason;
+    if (!judge_dib_header(dib, layout, reason)) return fail(reason);
     const std::uint8_t* p = dib.data();
     const std::uint32_t header_size = read_u32(p);
     const bool top_down = static_cast<std::int32_t>(read_u32(p + 8)) < 0;
     const std::uint32_t compression = read_u32(p + 16);
     const std::int32_t width = layout.width_px, height = layout.height_px;
     const std::uint32_t bits = layout.bits_per_pixel;
-    if (header_size > dib.size()) {
-        error = name + "has a bad header";
-        return false;
-    }
+    if (header_size > dib.size()) return fail("has a bad header");
     std::size_t offset = palette_offset(header_size, compression);
-    std::vector<std::uint32_t> palette;
+    std::array<std::uint32_t, 256> palette{};   // entries past the file's own stay black
     if (bits <= 8) {
         const std::uint32_t colours_used = palette_entries(bits, read_u32(p + 32));
-        if (offset + colours_used * 4 > dib.size()) {
-            error = name + "has a truncated palette";
-            return false;
-        }
+        if (offset + colours_used * 4 > dib.size()) return fail("has a truncated palette");
         for (std::uint32_t i = 0; i < colours_used; ++i) {
             const std::uint8_t* q = p + offset + i * 4;   // blue, green, red, reserved
-            palette.push_back((q[2] << 16) | (q[1] << 8) | q[0]);
+            palette[i] = (q[2] << 16) | (q[1] << 8) | q[0];
         }
-        palette.resize(1u << bits, 0);
         offset += colours_used * 4;
     }
     const std::size_t stride = row_stride(width, bits);
-    if (layout.bytes > dib.size()) {
-        error = name + "has truncated pixel rows";
-        return false;
-    }
+    if (layout.bytes > dib.size()) return fail("has truncated pixel rows");
 
     out.head = {resource_id, width, height};
     out.bits_per_pixel = bits;
-    out.pixels_rgb.assign(static_cast<std::size_t>(width) * height, 0);
+    out.pixels_rgb.resize(static_cast<std::size_t>(width) * height);
+    // One loop per depth: deciding the depth per pixel costs more than the pixel.
     for (std::int32_t row = 0; row < height; ++row) {
         const std::uint8_t* line = p + offset + stride * row;
         const std::int32_t y = top_down ? row : height - 1 - row;
         std::uint32_t* dest = &out.pixels_rgb[static_cast<std::size_t>(y) * width];
-        for (std::int32_t x = 0; x < width; ++x) {
-            switch (bits) {
-                case 1: dest[x] = palette[(line[x / 8] >> (7 - x % 8)) & 1]; break;
-                case 4: dest[x] = palette[(line[x / 2] >> (x % 2 ? 0 : 4)) & 0xF]; break;
-                case 8: dest[x] = palette[line[x]]; break;
-                case 24: {
-                    const std::uint8_t* q = line + x * 3;
-                    dest[x] = (q[2] << 16) | (q[1] << 8) | q[0];
-                    break;
-                }
-                default: dest[x] = read_u32(line + x * 4) & 0xFFFFFF; break;
-            }
+        switch (bits) {
+            case 1:
+                for (std::int32_t x = 0; x < width; ++x) dest[x] = palette[(line[x / 8] >> (7 - x % 8)) & 1];
+                break;
+            case 4:
+                for (std::int32_t x = 0; x < width; ++x) dest[x] = palette[(line[x / 2] >> (x % 2 ? 0 : 4)) & 0xF];
+                break;
+            case 8:
+                for (std::int32_t x = 0; x < width; ++x) dest[x] = palette[line[x]];
+                break;
+            case 24:
+                for (std::int32_t x = 0; x < width; ++x, line += 3)
+                    dest[x] = (line[2] << 16) | (line[1] << 8) | line[0];
+                break;
+            default:
+                for (std::int32_t x = 0; x < width; ++x) dest[x] = read_u32(line + x * 4) & 0xFFFFFF;
+                break;
         }
     }
     return true;
+}
+
+namespace {
+
+struct CachedBitmap {
+    std::uint64_t hash;
+    std::uint32_t resource_id;
+    std::vector<std::uint8_t> dib;
+    std::shared_ptr<const Bitmap> bitmap;
+    std::size_t bytes() const { return dib.size() + bitmap->pixels_rgb.size() * sizeof(std::uint32_t); }
+};
+
+struct BitmapCache {
+    std::mutex mutex;
+    std::list<CachedBitmap> recent;   // most recently used first
+    std::unordered_multimap<std::uint64_t, std::list<CachedBitmap>::iterator> by_hash;
+    std::size_t bytes = 0;
+    std::size_t limit_bytes = bitmap_cache_default_limit_bytes;
+    std::size_t decodes = 0;
+
+    void evict_to(std::size_t limit) {
+        while (bytes > limit && !recent.empty()) {
+            const auto last = std::prev(recent.end());
+            auto [first, end] = by_hash.equal_range(last->hash);
+            for (; first != end; ++first)
+                if (first->second == last) {
+                    by_hash.erase(first);
+                    break;
+                }
+            bytes -= last->bytes();
+            recent.erase(last);
+        }
+    }
+};
+
+// Never destroyed: hosts in other static objects may still ask for bitmaps at exit.
+BitmapCache& bitmap_cache() {
+    static BitmapCache* cache = new BitmapCache;
+    return *cache;
+}
+
+// A fast 64-bit hash of the bytes, eight at a time; only a hint, the bytes are compared.
+std::uint64_t hash_bytes(std::span<const std::uint8_t> bytes, std::uint32_t resource_id) {
+    constexpr std::uint64_t multiplier = 0x9E3779B97F4A7C15ull;
+    std::uint64_t hash = (bytes.size() ^ (std::uint64_t(resource_id) << 32)) * multiplier;
+    std::size_t i = 0;
+    for (; i + 8 <= bytes.size(); i += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, bytes.data() + i, 8);
+        hash = ((hash ^ word) * multiplier);
+        hash ^= hash >> 29;
+    }
+    for (; i < bytes.size(); ++i) hash = (hash ^ bytes[i]) * multiplier;
+    return hash ^ (hash >> 32);
+}
+
+}  // namespace
+
+std::shared_ptr<const Bitmap> shared_bitmap(std::span<const std::uint8_t> dib, std::uint32_t resource_id,
+                                            std::string& error) {
+    BitmapCache& cache = bitmap_cache();
+    const std::uint64_t hash = hash_bytes(dib, resource_id);
+    {
+        std::lock_guard lock(cache.mutex);
+        auto [first, end] = cache.by_hash.equal_range(hash);
+        for (; first != end; ++first) {
+            const auto entry = first->second;
+            if (entry->resource_id != resource_id || entry->dib.size() != dib.size() ||
+                std::memcmp(entry->dib.data(), dib.data(), dib.size()) != 0)
+                continue;
+            cache.recent.splice(cache.recent.begin(), cache.recent, entry);
+            return entry->bitmap;
+        }
+    }
+    auto bitmap = std::make_shared<Bitmap>();
+    if (!decode_dib(dib, resource_id, *bitmap, error)) return nullptr;
+    std::lock_guard lock(cache.mutex);
+    ++cache.decodes;
+    CachedBitmap entry{hash, resource_id, std::vector<std::uint8_t>(dib.begin(), dib.end()), bitmap};
+    if (entry.bytes() <= cache.limit_bytes) {
+        cache.bytes += entry.bytes();
+        cache.recent.push_front(std::move(entry));
+        cache.by_hash.emplace(hash, cache.recent.begin());
+        cache.evict_to(cache.limit_bytes);
+    }
+    return bitmap;
+}
+
+BitmapCacheUse bitmap_cache_use() {
+    BitmapCache& cache = bitmap_cache();
+    std::lock_guard lock(cache.mutex);
+    return {cache.decodes, cache.bytes, cache.limit_bytes};
+}
+
+void set_bitmap_cache_limit(std::size_t bytes) {
+    BitmapCache& cache = bitmap_cache();
+    std::lock_guard lock(cache.mutex);
+    cache.limit_bytes = bytes;
+    cache.evict_to(bytes);
 }
 
 }  // namespace host

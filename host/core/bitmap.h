@@ -50,4 +50,22 @@ bool judge_dib_header(std::span<const std::uint8_t> header, DibLayout& layout, s
 bool decode_dib(std::span<const std::uint8_t> dib, std::uint32_t resource_id, Bitmap& out,
                 std::string& error, const std::string& name = {});
 
+// decode_dib, once per process for the same bytes under the same id: every caller gets the same
+// Bitmap, and with it the drawing backend's one converted copy. Keyed by the bytes themselves
+// (compared in full, the hash only finds the candidates), so a module file changed between two
+// loads is never served the pixels of the old one. Bitmaps no caller holds any longer are kept
+// for the next caller up to bitmap_cache_limit_bytes, the least recently used leaving first.
+// Null with the reason in `error` when the bytes do not decode. Safe from any thread.
+std::shared_ptr<const Bitmap> shared_bitmap(std::span<const std::uint8_t> dib, std::uint32_t resource_id,
+                                            std::string& error);
+
+struct BitmapCacheUse {
+    std::size_t decodes = 0;        // since the process started
+    std::size_t cached_bytes = 0;   // the resource bytes and decoded pixels the cache keeps
+    std::size_t limit_bytes = 0;
+};
+BitmapCacheUse bitmap_cache_use();
+inline constexpr std::size_t bitmap_cache_default_limit_bytes = std::size_t(64) << 20;
+void set_bitmap_cache_limit(std::size_t bytes);
+
 }  // namespace host

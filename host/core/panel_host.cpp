@@ -62,10 +62,15 @@ PanelHost panel_host_table{
     op_read_variable,
 };
 
-// Sets `serving` for the duration of one call into a module.
+// Sets `serving` for the duration of one call into a module, and points the background's image
+// at the instance's own head: every instance of a gauge shares the background record.
 class Serving {
 public:
-    Serving(GaugeInstance*& slot, GaugeInstance* instance) : slot_(slot), saved_(slot) { slot = instance; }
+    Serving(GaugeInstance*& slot, GaugeInstance* instance) : slot_(slot), saved_(slot) {
+        slot = instance;
+        if (instance != nullptr && !instance->elements.empty())
+            reinterpret_cast<StaticImage*>(instance->background())->image = &instance->face_head;
+    }
     ~Serving() { slot_ = saved_; }
 
 private:
@@ -339,28 +344,38 @@ GaugeInstance* PanelHostCore::serving_gauge(GaugeRecord* gauge) const {
 
 const Bitmap* PanelHostCore::load_bitmap(GaugeInstance& instance, ResourceHandle resources,
                                          std::uint32_t id, int element_number) {
-    if (auto found = instance.bitmaps.find(id); found != instance.bitmaps.end()) return found->second.get();
-    const std::string where = "gauge " + std::string(instance.record->name) + " of module " +
-                              instance.module->name + ", element #" + std::to_string(element_number);
+    // A module hands back the handle its install received; anything else is looked up afresh.
+    const bool own_resources = resources == instance.module->library->resource_handle();
+    if (own_resources)
+        if (auto found = instance.module->bitmaps.find(id); found != instance.module->bitmaps.end())
+            return found->second.get();
+    auto where = [&] {
+        return "gauge " + std::string(instance.record->name) + " of module " + instance.module->name +
+               ", element #" + std::to_string(element_number);
+    };
     auto bytes = find_bitmap_resource(resources, id);
     if (!bytes) {
-        if (install_error_.empty()) install_error_ = where + ": missing bitmap resource " + std::to_string(id);
+        if (install_error_.empty()) install_error_ = where() + ": missing bitmap resource " + std::to_string(id);
         return nullptr;
     }
-    auto bitmap = std::make_unique<Bitmap>();
     std::string reason;
-    if (!decode_dib(*bytes, id, *bitmap, reason)) {
-        if (install_error_.empty()) install_error_ = where + ": " + reason;
+    std::shared_ptr<const Bitmap> bitmap = shared_bitmap(*bytes, id, reason);
+    if (bitmap == nullptr) {
+        if (install_error_.empty()) install_error_ = where() + ": " + reason;
         return nullptr;
     }
-    return (instance.bitmaps[id] = std::move(bitmap)).get();
+    if (!own_resources) {
+        instance.foreign_bitmaps.push_back(bitmap);
+        return bitmap.get();
+    }
+    return (instance.module->bitmaps[id] = std::move(bitmap)).get();
 }
 
 std::uint32_t PanelHostCore::elements_install(DrawElement* background, ResourceHandle resources) {
     GaugeInstance* instance = serving(background);
     if (instance == nullptr) return 0;
     instance->elements.clear();
-    instance->bitmaps.clear();
+    instance->foreign_bitmaps.clear();
 
     // Depth first: an element, then each child with its own subtree.
     std::vector<std::pair<DrawElement*, int>> pending{{background, 0}};
@@ -391,10 +406,9 @@ std::uint32_t PanelHostCore::elements_install(DrawElement* background, ResourceH
         if (state.description->install != nullptr) state.description->install(state, context);
     }
 
-    auto* face = reinterpret_cast<StaticImage*>(background);
     const Bitmap* face_bitmap = instance->elements.front().image;
-    face->image = face_bitmap != nullptr ? const_cast<ImageRecordHead*>(&face_bitmap->head)
-                                         : &instance->missing_background.head;
+    instance->face_head = face_bitmap != nullptr ? face_bitmap->head : ImageRecordHead{};
+    reinterpret_cast<StaticImage*>(background)->image = &instance->face_head;
     return 1;
 }
 
@@ -404,11 +418,9 @@ std::uint32_t PanelHostCore::elements_kill(DrawElement* background) {
     for (ElementState& state : instance->elements)
         if (state.description != nullptr && state.description->release != nullptr) state.description->release(state);
     auto* face = reinterpret_cast<StaticImage*>(background);
-    if (!instance->elements.empty() && instance->elements.front().image != nullptr &&
-        face->image == &instance->elements.front().image->head)
-        face->image = nullptr;
+    if (face->image == &instance->face_head) face->image = nullptr;
     instance->elements.clear();
-    instance->bitmaps.clear();
+    instance->foreign_bitmaps.clear();
     return 1;
 }
 

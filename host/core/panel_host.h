@@ -24,6 +24,8 @@ struct LoadedModule {
     std::unique_ptr<ModuleLibrary> library;
     const gauge::LinkageHead* linkage = nullptr;
     std::vector<gauge::GaugeRecord*> gauges;   // in the order Linkage lists them
+    // Decoded once for every instance of the module's gauges, by resource id.
+    std::map<std::uint32_t, std::shared_ptr<const Bitmap>> bitmaps;
 
     gauge::GaugeRecord* find_gauge(const std::string& gauge_name) const;
     std::string gauge_names() const;           // "A, B"
@@ -40,8 +42,12 @@ struct GaugeInstance {
     LoadedModule* module = nullptr;
     gauge::GaugeRecord* record = nullptr;
     std::vector<ElementState> elements;        // depth-first drawing order
-    std::map<std::uint32_t, std::unique_ptr<Bitmap>> bitmaps;
-    Bitmap missing_background;                 // what `image` points to if the face is missing
+    // What the background's `image` points to while this instance is served: the face's head
+    // (zeros if it has none), this instance's own, so that a module writing it changes no other
+    // instance and not the pixels they share.
+    gauge::ImageRecordHead face_head{};
+    // Bitmaps loaded through a resource handle other than the module's own.
+    std::vector<std::shared_ptr<const Bitmap>> foreign_bitmaps;
     MouseList mouse;
 
     bool version_700() const { return record->version == gauge::gauge_version_700; }
