@@ -1,55 +1,375 @@
 #include "panel_painter.h"
 
+#include <pixman.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <unordered_map>
+
+#include "compose.h"
+#include "text.h"
 
 namespace render {
+
+using namespace drawing;
+
+namespace {
+
+// What a string's drawing depends on, besides its text.
+struct TextLook {
+    gauge::PixelPoint position{};
+    std::uint32_t image_flags = 0;
+    std::int32_t box_width = 0, box_height = 0;
+    std::uint32_t text_color = 0, back_color = 0;
+    char font_name[gauge::font_name_size] = {};
+    std::int32_t font_weight = 0;
+    std::uint32_t text_format = 0;
+
+    explicit TextLook(const gauge::TextString& e)
+        : position(e.header.position), image_flags(e.header.image_flags), box_width(e.box_width),
+          box_height(e.box_height), text_color(e.text_color), back_color(e.back_color),
+          font_weight(e.font_weight), text_format(e.text_format) {
+        std::memcpy(font_name, e.font_name, sizeof font_name);
+    }
+    TextLook() = default;
+    bool operator==(const TextLook& o) const {
+        return position.x == o.position.x && position.y == o.position.y && image_flags == o.image_flags &&
+               box_width == o.box_width && box_height == o.box_height && text_color == o.text_color &&
+               back_color == o.back_color && std::memcmp(font_name, o.font_name, sizeof font_name) == 0 &&
+               font_weight == o.font_weight && text_format == o.text_format;
+    }
+};
+
+// One drawing call of a gauge, in its background's pixels: all that its pixels depend on.
+struct Call {
+    enum class Kind : std::uint8_t { image, text } kind = Kind::image;
+    const host::Bitmap* image = nullptr;
+    bool keyed = false;
+    bool placed = false;                   // unscaled at (to_image.x0, to_image.y0) negated
+    host::ImageEdges edges = host::ImageEdges::clear;
+    host::PixelTransform to_image;
+    const host::Bitmap* window = nullptr;
+    gauge::PixelPoint window_at{};
+    const gauge::TextString* text_element = nullptr;
+    TextLook look;
+    std::string text;
+
+    bool operator==(const Call& o) const {
+        if (kind != o.kind) return false;
+        if (kind == Kind::text) return text_element == o.text_element && look == o.look && text == o.text;
+        const host::PixelTransform &a = to_image, &b = o.to_image;
+        return image == o.image && keyed == o.keyed && placed == o.placed && edges == o.edges && a.xx == b.xx &&
+               a.xy == b.xy && a.x0 == b.x0 && a.yx == b.yx && a.yy == b.yy && a.y0 == b.y0 &&
+               window == o.window && (window == nullptr || (window_at.x == o.window_at.x && window_at.y == o.window_at.y));
+    }
+};
+
+// Keeps the calls of a gauge's elements: those of its leading static images (its face) apart
+// from the rest, as the face goes into the static layer.
+class RecordingCanvas final : public host::Canvas {
+public:
+    std::vector<Call>* calls = nullptr;
+
+    void place(const host::Bitmap& image, bool black_transparent, gauge::PixelPoint at) override {
+        Call& c = calls->emplace_back();
+        c.image = &image, c.keyed = black_transparent, c.placed = true;
+        c.to_image.x0 = -at.x, c.to_image.y0 = -at.y;
+    }
+    void transformed(const host::Bitmap& image, bool black_transparent, const host::PixelTransform& to_image,
+                     const host::ImageWindow* window, host::ImageEdges edges) override {
+        Call& c = calls->emplace_back();
+        c.image = &image, c.keyed = black_transparent, c.edges = edges, c.to_image = to_image;
+        if (window != nullptr && window->bitmap != nullptr) c.window = window->bitmap, c.window_at = window->at;
+    }
+    void text(const gauge::TextString& element, const std::string& text) override {
+        Call& c = calls->emplace_back();
+        c.kind = Call::Kind::text, c.text_element = &element, c.look = TextLook(element), c.text = text;
+    }
+};
+
+// A string drawn alone at its own size, then reduced like art when the gauge is drawn smaller.
+struct TextPicture {
+    TextLook look;
+    std::string text;
+    int x = 0, y = 0;                       // its top left pixel on the gauge
+    Image image;
+    Trimmed visible;
+    ReducedArtCache reductions;
+};
+
+// Where a gauge goes in the frame: gauge pixel (u, v) lands on frame point
+// (x + u * scale_x, y + v * scale_y), and only frame pixels of `clip` are its.
+struct Placement {
+    double x = 0, y = 0, scale_x = 1, scale_y = 1;
+    Box clip;
+};
+
+struct GaugeState {
+    const host::GaugeInstance* instance = nullptr;
+    Placement placement;
+    std::vector<Call> face, top, next_face, next_top;
+    bool drawn = false;
+};
+
+Image copy_of(const Image& image) {
+    Image out(image.width(), image.height());
+    if (!image.empty()) std::memcpy(out.data(), image.data(), std::size_t(image.width()) * image.height() * 4);
+    return out;
+}
+
+void copy_box(Image& target, const Image& source, const Box& box) {
+    for (int y = box.y0; y < box.y1; ++y)
+        std::memcpy(target.data() + std::size_t(y) * target.width() + box.x0,
+                    source.data() + std::size_t(y) * source.width() + box.x0, std::size_t(box.x1 - box.x0) * 4);
+}
+
+}  // namespace
 
 struct PanelPainter::State {
     const host::Panel& panel;
     Options options;
-    Image frame;
+    Image backgrounds, static_layer, frame;
+    std::vector<GaugeState> gauges;
+    std::unordered_map<const gauge::TextString*, TextPicture> texts;
     bool painted = false;
+    bool redraw_all = false;
+    RecordingCanvas recorder;
+
+    State(const host::Panel& p, const Options& o) : panel(p), options(o) {}
+
+    void lay_out();
+    void record(GaugeState& g);
+    void draw(Image& target, const GaugeState& g, const std::vector<Call>& calls, const Box& box);
+    void draw_image(Image& target, const Image& picture, const Trimmed& visible, ReducedArtCache& reductions,
+                    const Affine& to_image, const Placement& p, const Call* call, const Box& clip);
+    TextPicture& text_picture(const Call& call, int gauge_width, int gauge_height);
 };
 
 PanelPainter::PanelPainter(const host::Panel& panel, const Options& options)
-    : state_(std::make_unique<State>(State{panel, options, {}, false})) {}
+    : state_(std::make_unique<State>(panel, options)) {
+    state_->lay_out();
+}
 
 PanelPainter::~PanelPainter() = default;
 
 const Image& PanelPainter::frame() const { return state_->frame; }
 
-void PanelPainter::invalidate_all() { state_->painted = false; }
+Image PanelPainter::take_frame() {
+    state_->painted = false;
+    return std::move(state_->frame);
+}
 
-std::vector<PixelBox> PanelPainter::paint() {
-    State& s = *state_;
-    Image next = render_panel(s.panel, s.options);
-    std::vector<PixelBox> changed;
-    if (!s.painted || next.width() != s.frame.width() || next.height() != s.frame.height()) {
-        s.frame = std::move(next);
-        s.painted = true;
-        if (!s.frame.empty()) changed.push_back({0, 0, s.frame.width(), s.frame.height()});
-        return changed;
-    }
-    const double k = s.options.scale > 0 ? s.options.scale : 1;
-    double top = 0;
-    for (const host::PanelWindow& window : s.panel.windows) {
+void PanelPainter::invalidate_all() { state_->redraw_all = true; }
+
+void PanelPainter::State::lay_out() {
+    const double k = options.scale > 0 ? options.scale : 1;
+    int width = 0, height = 0;
+    for (const host::PanelWindow& window : panel.windows) {
         if (!window.visible) continue;
-        for (const host::PlacedGauge& g : window.gauges) {
-            const int x0 = std::max(0, int(std::floor(g.x * k)) - 1);
-            const int y0 = std::max(0, int(std::floor(top + g.y * k)) - 1);
-            const int x1 = std::min(next.width(), int(std::ceil((g.x + g.width) * k)) + 1);
-            const int y1 = std::min(next.height(), int(std::ceil(top + (g.y + g.height) * k)) + 1);
-            if (x1 <= x0 || y1 <= y0) continue;
-            bool differs = false;
-            for (int y = y0; y < y1 && !differs; ++y)
-                differs = std::memcmp(&next.at(x0, y), &s.frame.at(x0, y), std::size_t(x1 - x0) * 4) != 0;
-            if (differs) changed.push_back({x0, y0, x1 - x0, y1 - y0});
+        width = std::max(width, int(std::lround(window.width * k)));
+        height += int(std::lround(window.height * k));
+    }
+    backgrounds = Image(width, height);
+    const Box frame_box{0, 0, width, height};
+    double top = 0;
+    for (const host::PanelWindow& window : panel.windows) {
+        if (!window.visible) continue;
+        // Black in a panel background is the simulator's see-through colour, as in gauges.
+        if (window.background != nullptr)
+            draw_scaled(backgrounds, art(*window.background, Art::keyed), 0, top, window.width * k,
+                        window.height * k, options);
+        for (const host::PlacedGauge& placed : window.gauges) {
+            const host::Bitmap* face = placed.instance->background_bitmap();
+            if (face == nullptr || face->width_px() <= 0 || face->height_px() <= 0 || placed.width <= 0 ||
+                placed.height <= 0)
+                continue;
+            GaugeState& g = gauges.emplace_back();
+            g.instance = placed.instance;
+            Placement& p = g.placement;
+            p.x = placed.x * k, p.y = top + placed.y * k;
+            const double w = placed.width * k, h = placed.height * k;
+            p.scale_x = w / face->width_px(), p.scale_y = h / face->height_px();
+            // The frame pixels whose centres lie on the gauge.
+            p.clip = Box{int(std::ceil(p.x - 0.5)), int(std::ceil(p.y - 0.5)), int(std::ceil(p.x + w - 0.5)),
+                         int(std::ceil(p.y + h - 0.5))} &
+                     frame_box;
         }
         top += std::lround(window.height * k);
     }
-    s.frame = std::move(next);
+}
+
+void PanelPainter::State::record(GaugeState& g) {
+    g.next_face.clear();
+    g.next_top.clear();
+    recorder.calls = &g.next_face;
+    for (const host::ElementState& element : g.instance->elements) {
+        if (recorder.calls == &g.next_face && element.description->kind != gauge::kind_static_image)
+            recorder.calls = &g.next_top;
+        host::draw_element(element, recorder);
+    }
+}
+
+TextPicture& PanelPainter::State::text_picture(const Call& call, int gauge_width, int gauge_height) {
+    TextPicture& t = texts[call.text_element];
+    if (!t.image.empty() && t.look == call.look && t.text == call.text) return t;
+    t.look = call.look, t.text = call.text, t.reductions = {};
+    // Its box, or the whole gauge where the text may leave its box.
+    const gauge::TextString& e = *call.text_element;
+    gauge::TextString moved = e;
+    const bool clipped = !text_leaves_box(e);
+    t.x = clipped ? e.header.position.x : 0;
+    t.y = clipped ? e.header.position.y : 0;
+    const int w = clipped ? e.box_width : gauge_width, h = clipped ? e.box_height : gauge_height;
+    t.image = Image(w, h);
+    moved.header.position.x -= t.x, moved.header.position.y -= t.y;
+    draw_text(t.image, moved, call.text, options);
+    Image copy(t.image.width(), t.image.height());
+    if (!copy.empty()) std::memcpy(copy.data(), t.image.data(), std::size_t(copy.width()) * copy.height() * 4);
+    t.visible = trimmed(std::move(copy));
+    return t;
+}
+
+// Draws `picture` at the gauge's placement, `to_image` mapping gauge points to its points;
+// `visible` is its trimmed part. A picture drawn smaller than it is comes from its reductions:
+// straight and unwindowed, the exact reduction of its pixels at its own placement; otherwise
+// reduced once to its drawn size, then turned and placed at that size.
+void PanelPainter::State::draw_image(Image& target, const Image& picture, const Trimmed& visible,
+                                     ReducedArtCache& reductions, const Affine& to_image, const Placement& p,
+                                     const Call* call, const Box& clip) {
+    if (visible.image.empty()) return;
+    // Frame point to picture point.
+    Affine t;
+    t.xx = to_image.xx / p.scale_x, t.xy = to_image.xy / p.scale_y;
+    t.yx = to_image.yx / p.scale_x, t.yy = to_image.yy / p.scale_y;
+    t.x0 = to_image.x0 - t.xx * p.x - t.xy * p.y;
+    t.y0 = to_image.y0 - t.yx * p.x - t.yy * p.y;
+    Affine to_frame;
+    if (!invert(t, to_frame)) return;
+    // Frame pixels per picture pixel along the picture's axes.
+    const double along_x = std::hypot(to_frame.xx, to_frame.yx), along_y = std::hypot(to_frame.xy, to_frame.yy);
+    const bool reduced = along_x < 1 - 1e-9 || along_y < 1 - 1e-9;
+    const bool straight = t.xy == 0 && t.yx == 0 && t.xx > 0 && t.yy > 0;
+    const bool windowed = call != nullptr && call->window != nullptr;
+    const host::ImageEdges edges = windowed ? call->edges : host::ImageEdges::clear;
+    const bool repeats = edges == host::ImageEdges::repeat;
+
+    Window window;
+    if (windowed) {
+        const host::Bitmap& w = *call->window;
+        const double wx = p.x + call->window_at.x * p.scale_x, wy = p.y + call->window_at.y * p.scale_y;
+        const double ww = w.width_px() * p.scale_x, wh = w.height_px() * p.scale_y;
+        if (p.scale_x < 1 || p.scale_y < 1) {
+            int left = 0, top = 0;
+            const Image& mask = reduced_art(w, Art::mask).reduced(art(w, Art::mask), wx, wy, ww, wh, options, left, top);
+            if (mask.empty()) return;
+            window = {mask.pixman(), left, top, mask.width(), mask.height()};
+        } else if (p.scale_x == 1 && p.scale_y == 1 && wx == std::floor(wx) && wy == std::floor(wy)) {
+            window = {drawn_mask(w), int(wx), int(wy), w.width_px(), w.height_px()};
+        } else {
+            window.mask = drawn_mask(w);
+            window.x = int(std::floor(wx)) - 1, window.y = int(std::floor(wy)) - 1;
+            window.width = int(std::ceil(ww)) + 2, window.height = int(std::ceil(wh)) + 2;
+            window.transformed = true;
+            window.to_mask.xx = 1 / p.scale_x, window.to_mask.yy = 1 / p.scale_y;
+            window.to_mask.x0 = -p.x / p.scale_x - call->window_at.x;
+            window.to_mask.y0 = -p.y / p.scale_y - call->window_at.y;
+        }
+    }
+
+    if (!reduced) {
+        if (repeats) {
+            compose(target, picture, t, window, options, edges, clip);
+            return;
+        }
+        // Only the visible part: beyond it the picture is clear.
+        t.x0 -= visible.left, t.y0 -= visible.top;
+        if (t.xx == 1 && t.yy == 1 && t.xy == 0 && t.yx == 0 && t.x0 == std::floor(t.x0) &&
+            t.y0 == std::floor(t.y0) && !window.transformed) {
+            blit(target, visible.image, int(-t.x0), int(-t.y0), clip, window);
+            return;
+        }
+        compose(target, visible.image, t, window, options, edges, clip);
+        return;
+    }
+    int left = 0, top = 0;
+    if (straight && !windowed) {
+        const Image& r = reductions.reduced(picture, to_frame.x0, to_frame.y0, picture.width() * to_frame.xx,
+                                            picture.height() * to_frame.yy, options, left, top);
+        blit(target, r, left, top, clip);
+        return;
+    }
+    // Reduced once to the size it is drawn at, then drawn through the rest of the transform.
+    const double w = std::max(1.0, std::round(picture.width() * std::min(along_x, 1.0)));
+    const double h = std::max(1.0, std::round(picture.height() * std::min(along_y, 1.0)));
+    const Image& r = reductions.reduced(picture, 0, 0, w, h, options, left, top);
+    if (r.empty()) return;
+    const double kx = w / picture.width(), ky = h / picture.height();
+    Affine to_reduced = t;
+    to_reduced.xx *= kx, to_reduced.xy *= kx, to_reduced.x0 = to_reduced.x0 * kx - left;
+    to_reduced.yx *= ky, to_reduced.yy *= ky, to_reduced.y0 = to_reduced.y0 * ky - top;
+    compose(target, r, to_reduced, window, options, edges, clip);
+}
+
+void PanelPainter::State::draw(Image& target, const GaugeState& g, const std::vector<Call>& calls, const Box& box) {
+    const Box clip = g.placement.clip & box;
+    if (clip.empty()) return;
+    for (const Call& call : calls) {
+        if (call.kind == Call::Kind::text) {
+            const host::Bitmap* face = g.instance->background_bitmap();
+            TextPicture& t = text_picture(call, face->width_px(), face->height_px());
+            Affine to_picture;
+            to_picture.x0 = -t.x, to_picture.y0 = -t.y;
+            draw_image(target, t.image, t.visible, t.reductions, to_picture, g.placement, nullptr, clip);
+            continue;
+        }
+        const Art kind = call.keyed ? Art::keyed : Art::opaque;
+        draw_image(target, art(*call.image, kind), trimmed_art(*call.image, kind), reduced_art(*call.image, kind),
+                   call.to_image, g.placement, &call, clip);
+    }
+}
+
+std::vector<PixelBox> PanelPainter::paint() {
+    State& s = *state_;
+    for (GaugeState& g : s.gauges) s.record(g);
+    const Box whole{0, 0, s.backgrounds.width(), s.backgrounds.height()};
+    std::vector<PixelBox> changed;
+    if (!s.painted) {
+        s.static_layer = copy_of(s.backgrounds);
+        for (GaugeState& g : s.gauges) s.draw(s.static_layer, g, g.next_face, whole);
+        s.frame = copy_of(s.static_layer);
+        for (GaugeState& g : s.gauges) {
+            s.draw(s.frame, g, g.next_top, whole);
+            std::swap(g.face, g.next_face);
+            std::swap(g.top, g.next_top);
+        }
+        s.painted = true;
+        s.redraw_all = false;
+        if (!whole.empty()) changed.push_back({0, 0, whole.x1, whole.y1});
+        return changed;
+    }
+    // Faces first: a changed face is redrawn in the static layer with whatever else lies in its
+    // box, then the box is redrawn in the frame like that of any changed gauge.
+    std::vector<Box> faces, boxes;
+    for (GaugeState& g : s.gauges) {
+        const bool face_changed = g.next_face != g.face;
+        if (face_changed) faces.push_back(g.placement.clip);
+        if (face_changed || s.redraw_all || g.next_top != g.top) boxes.push_back(g.placement.clip);
+        std::swap(g.face, g.next_face);
+        std::swap(g.top, g.next_top);
+    }
+    s.redraw_all = false;
+    for (const Box& box : faces) {
+        if (box.empty()) continue;
+        copy_box(s.static_layer, s.backgrounds, box);
+        for (const GaugeState& g : s.gauges) s.draw(s.static_layer, g, g.face, box);
+    }
+    for (const Box& box : boxes) {
+        if (box.empty()) continue;
+        copy_box(s.frame, s.static_layer, box);
+        for (const GaugeState& g : s.gauges) s.draw(s.frame, g, g.top, box);
+        changed.push_back({box.x0, box.y0, box.x1 - box.x0, box.y1 - box.y0});
+    }
     return changed;
 }
 

@@ -29,7 +29,11 @@ public:
     std::vector<PixelBox> paint();
     const Image& frame() const;
 
-    // The next paint redraws every gauge as if all had changed.
+    // The frame, leaving the painter to start afresh on its next paint.
+    Image take_frame();
+
+    // The next paint redraws every gauge as if all had changed (their faces and the panel's
+    // backgrounds, composed once, are kept).
     void invalidate_all();
 
 private:

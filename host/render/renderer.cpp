@@ -5,19 +5,26 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <optional>
 
+#include "compose.h"
+#include "panel_painter.h"
 #include "text.h"
 
 namespace render {
-namespace {
+namespace drawing {
 
 using namespace gauge;
 
-// A bitmap in pixman's terms, made on first use and kept with the bitmap: ARGB with black
-// kept or keyed out, and an 8-bit mask of its drawn (non-black) pixels.
+namespace {
+
 struct Converted {
-    std::optional<Image> opaque, keyed;
+    Image images[2];                   // opaque, keyed
+    bool made[2] = {false, false};
+    Image mask_picture;                // white where drawn, for reductions of the mask
+    std::optional<Trimmed> trims[3];   // by Art
+    ReducedArtCache reductions[3];     // by Art
     std::vector<std::uint8_t> mask_bits;
     pixman_image_t* mask = nullptr;
     ~Converted() {
@@ -30,19 +37,66 @@ Converted& converted(const host::Bitmap& bitmap) {
     return *static_cast<Converted*>(bitmap.drawing_copy.get());
 }
 
-const Image& argb(const host::Bitmap& bitmap, bool black_transparent) {
+}  // namespace
+
+const Image& art(const host::Bitmap& bitmap, Art kind) {
     Converted& c = converted(bitmap);
-    std::optional<Image>& slot = black_transparent ? c.keyed : c.opaque;
-    if (!slot) {
+    const std::size_t count_of_bitmap = std::size_t(std::max(bitmap.width_px(), 0)) * std::max(bitmap.height_px(), 0);
+    const std::size_t count = std::min(bitmap.pixels_rgb.size(), count_of_bitmap);
+    if (kind == Art::mask) {
+        if (c.mask_picture.empty() && count_of_bitmap != 0) {
+            Image image(bitmap.width_px(), bitmap.height_px());
+            for (std::size_t i = 0; i < count; ++i) image.data()[i] = bitmap.pixels_rgb[i] & 0xFFFFFF ? 0xFFFFFFFF : 0;
+            c.mask_picture = std::move(image);
+        }
+        return c.mask_picture;
+    }
+    const int slot = kind == Art::keyed ? 1 : 0;
+    if (!c.made[slot]) {
         Image image(bitmap.width_px(), bitmap.height_px());
-        const std::size_t count = std::min(bitmap.pixels_rgb.size(), std::size_t(image.width()) * image.height());
         for (std::size_t i = 0; i < count; ++i) {
             const std::uint32_t rgb = bitmap.pixels_rgb[i] & 0xFFFFFF;
-            image.data()[i] = black_transparent && rgb == 0 ? 0 : 0xFF000000 | rgb;
+            image.data()[i] = kind == Art::keyed && rgb == 0 ? 0 : 0xFF000000 | rgb;
         }
-        slot = std::move(image);
+        c.images[slot] = std::move(image);
+        c.made[slot] = true;
+    }
+    return c.images[slot];
+}
+
+ReducedArtCache& reduced_art(const host::Bitmap& bitmap, Art kind) {
+    return converted(bitmap).reductions[int(kind)];
+}
+
+const Trimmed& trimmed_art(const host::Bitmap& bitmap, Art kind) {
+    std::optional<Trimmed>& slot = converted(bitmap).trims[int(kind)];
+    if (!slot) {
+        const Image& whole = art(bitmap, kind);
+        Image image(whole.width(), whole.height());
+        if (!whole.empty()) std::memcpy(image.data(), whole.data(), std::size_t(whole.width()) * whole.height() * 4);
+        slot = trimmed(std::move(image));
     }
     return *slot;
+}
+
+Trimmed trimmed(Image image) {
+    int x0 = image.width(), y0 = image.height(), x1 = 0, y1 = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        const std::uint32_t* row = image.data() + std::size_t(y) * image.width();
+        int first = 0, last = image.width() - 1;
+        while (first <= last && row[first] == 0) ++first;
+        if (first > last) continue;
+        while (row[last] == 0) --last;
+        x0 = std::min(x0, first), x1 = std::max(x1, last + 1);
+        y0 = std::min(y0, y), y1 = y + 1;
+    }
+    if (x1 <= x0) return {Image(), 0, 0};
+    if (x0 == 0 && y0 == 0 && x1 == image.width() && y1 == image.height()) return {std::move(image), 0, 0};
+    Image cut(x1 - x0, y1 - y0);
+    for (int y = y0; y < y1; ++y)
+        std::memcpy(cut.data() + std::size_t(y - y0) * cut.width(), image.data() + std::size_t(y) * image.width() + x0,
+                    std::size_t(cut.width()) * 4);
+    return {std::move(cut), x0, y0};
 }
 
 pixman_image_t* drawn_mask(const host::Bitmap& bitmap) {
@@ -60,25 +114,50 @@ pixman_image_t* drawn_mask(const host::Bitmap& bitmap) {
     return c.mask;
 }
 
-using Affine = host::PixelTransform;
-
-struct Box {
-    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;   // half-open
-    bool empty() const { return x1 <= x0 || y1 <= y0; }
-    Box operator&(const Box& o) const {
-        return {std::max(x0, o.x0), std::max(y0, o.y0), std::min(x1, o.x1), std::min(y1, o.y1)};
+const Image& ReducedArtCache::reduced(const Image& picture, double x, double y, double width, double height,
+                                      const Options& options, int& left, int& top) {
+    // The target pixels whose centres lie on the picture, as draw_reduced draws them.
+    left = int(std::ceil(x - 0.5)), top = int(std::ceil(y - 0.5));
+    const double phase_x = x - left, phase_y = y - top;
+    for (auto it = entries_.begin(); it != entries_.end(); ++it) {
+        if (it->smooth != options.smooth || it->width != width || it->height != height || it->phase_x != phase_x ||
+            it->phase_y != phase_y)
+            continue;
+        if (it != entries_.begin()) entries_.splice(entries_.begin(), entries_, it);
+        left += entries_.front().left, top += entries_.front().top;
+        return entries_.front().image;
     }
-};
+    constexpr std::size_t kept = 8;
+    if (entries_.size() >= kept) entries_.pop_back();
+    Image image(int(std::ceil(x + width - 0.5)) - left, int(std::ceil(y + height - 0.5)) - top);
+    draw_reduced(image, picture, phase_x, phase_y, width, height, options);
+    Trimmed visible = trimmed(std::move(image));
+    entries_.push_front({options.smooth, width, height, phase_x, phase_y, std::move(visible.image), visible.left,
+                         visible.top});
+    left += visible.left, top += visible.top;
+    return entries_.front().image;
+}
+
+bool invert(const Affine& a, Affine& inverse) {
+    const double det = a.xx * a.yy - a.xy * a.yx;
+    if (!(std::fabs(det) > 1e-12)) return false;
+    inverse.xx = a.yy / det, inverse.xy = -a.xy / det;
+    inverse.yx = -a.yx / det, inverse.yy = a.xx / det;
+    inverse.x0 = -(inverse.xx * a.x0 + inverse.xy * a.y0);
+    inverse.y0 = -(inverse.yx * a.x0 + inverse.yy * a.y0);
+    return true;
+}
+
+namespace {
 
 // The target pixels that a source of w x h can reach through `to_source`.
 Box reach(const Affine& to_source, int w, int h) {
-    const double det = to_source.xx * to_source.yy - to_source.xy * to_source.yx;
-    if (!(std::fabs(det) > 1e-12)) return {};
+    Affine to_target;
+    if (!invert(to_source, to_target)) return {};
     double min_x = HUGE_VAL, min_y = HUGE_VAL, max_x = -HUGE_VAL, max_y = -HUGE_VAL;
     for (const auto& [sx, sy] : {std::pair{0, 0}, {w, 0}, {0, h}, {w, h}}) {
-        const double u = sx - to_source.x0, v = sy - to_source.y0;
-        const double x = (to_source.yy * u - to_source.xy * v) / det;
-        const double y = (-to_source.yx * u + to_source.xx * v) / det;
+        const double x = to_target.xx * sx + to_target.xy * sy + to_target.x0;
+        const double y = to_target.yx * sx + to_target.yy * sy + to_target.y0;
         min_x = std::min(min_x, x), max_x = std::max(max_x, x);
         min_y = std::min(min_y, y), max_y = std::max(max_y, y);
     }
@@ -88,26 +167,7 @@ Box reach(const Affine& to_source, int w, int h) {
             int(std::ceil(max_y)) + 1};
 }
 
-// A window through which a source shows: an 8-bit mask placed at (x, y) of the target.
-struct Window {
-    pixman_image_t* mask = nullptr;
-    int x = 0, y = 0, width = 0, height = 0;
-};
-
-using Edges = host::ImageEdges;
-
-// Composes `source` over `target` through `to_source`, cut to `window` if it has a mask.
-// Beyond its edges the source is clear, or repeats (then only a window bounds it).
-void compose(Image& target, const Image& source, const Affine& to_source, const Window& window,
-             const Options& options, Edges edges = Edges::clear) {
-    if (source.empty() || target.empty()) return;
-    const bool repeat = edges == Edges::repeat && window.mask != nullptr;
-    Box box = Box{0, 0, target.width(), target.height()};
-    if (!repeat) box = box & reach(to_source, source.width(), source.height());
-    if (window.mask != nullptr)
-        box = box & Box{window.x, window.y, window.x + window.width, window.y + window.height};
-    if (box.empty()) return;
-
+bool set_transform(pixman_image_t* image, const Affine& to_source) {
     // A point exactly on the border between two source pixels takes the right or lower one,
     // as the half-open pixel spans say; the nudge is far below what filtering can show.
     constexpr double nudge = 1.0 / 512;
@@ -116,24 +176,56 @@ void compose(Image& target, const Image& source, const Affine& to_source, const 
     f.m[1][0] = to_source.yx, f.m[1][1] = to_source.yy, f.m[1][2] = to_source.y0 + nudge;
     f.m[2][2] = 1;
     pixman_transform transform;
-    if (!pixman_transform_from_pixman_f_transform(&transform, &f)) return;
-    pixman_image_t* src = source.pixman();
-    pixman_image_set_transform(src, &transform);
-    pixman_image_set_filter(src, options.smooth ? PIXMAN_FILTER_BILINEAR : PIXMAN_FILTER_NEAREST, nullptr, 0);
-    pixman_image_set_repeat(src, repeat ? PIXMAN_REPEAT_NORMAL : PIXMAN_REPEAT_NONE);
-    // With the source offset equal to the target's, pixman maps target pixel centres through
-    // the transform.
-    pixman_image_composite32(PIXMAN_OP_OVER, src, window.mask, target.pixman(), box.x0, box.y0,
-                             box.x0 - window.x, box.y0 - window.y, box.x0, box.y0, box.x1 - box.x0,
-                             box.y1 - box.y0);
-    pixman_image_set_transform(src, nullptr);
-    pixman_image_set_repeat(src, PIXMAN_REPEAT_NONE);
+    if (!pixman_transform_from_pixman_f_transform(&transform, &f)) return false;
+    return pixman_image_set_transform(image, &transform);
 }
 
-void blit(Image& target, const Image& source, int x, int y) {
+}  // namespace
+
+void compose(Image& target, const Image& source, const Affine& to_source, const Window& window,
+             const Options& options, host::ImageEdges edges, Box clip) {
     if (source.empty() || target.empty()) return;
-    pixman_image_composite32(PIXMAN_OP_OVER, source.pixman(), nullptr, target.pixman(), 0, 0, 0, 0, x, y,
-                             source.width(), source.height());
+    const bool repeat = edges == host::ImageEdges::repeat && window.mask != nullptr;
+    Box box = clip & Box{0, 0, target.width(), target.height()};
+    if (!repeat) box = box & reach(to_source, source.width(), source.height());
+    if (window.mask != nullptr)
+        box = box & Box{window.x, window.y, window.x + window.width, window.y + window.height};
+    if (box.empty()) return;
+
+    const pixman_filter_t filter = options.smooth ? PIXMAN_FILTER_BILINEAR : PIXMAN_FILTER_NEAREST;
+    pixman_image_t* src = source.pixman();
+    if (!set_transform(src, to_source)) return;
+    if (window.transformed && !set_transform(window.mask, window.to_mask)) {
+        pixman_image_set_transform(src, nullptr);
+        return;
+    }
+    pixman_image_set_filter(src, filter, nullptr, 0);
+    pixman_image_set_repeat(src, repeat ? PIXMAN_REPEAT_NORMAL : PIXMAN_REPEAT_NONE);
+    if (window.transformed) pixman_image_set_filter(window.mask, filter, nullptr, 0);
+    // With the source offset equal to the target's, pixman maps target pixel centres through
+    // the transform; so does a transformed mask.
+    const int mask_x = window.transformed ? box.x0 : box.x0 - window.x;
+    const int mask_y = window.transformed ? box.y0 : box.y0 - window.y;
+    pixman_image_composite32(PIXMAN_OP_OVER, src, window.mask, target.pixman(), box.x0, box.y0, mask_x, mask_y,
+                             box.x0, box.y0, box.x1 - box.x0, box.y1 - box.y0);
+    pixman_image_set_transform(src, nullptr);
+    pixman_image_set_filter(src, PIXMAN_FILTER_NEAREST, nullptr, 0);
+    pixman_image_set_repeat(src, PIXMAN_REPEAT_NONE);
+    if (window.transformed) {
+        pixman_image_set_transform(window.mask, nullptr);
+        pixman_image_set_filter(window.mask, PIXMAN_FILTER_NEAREST, nullptr, 0);
+    }
+}
+
+void blit(Image& target, const Image& source, int x, int y, Box clip, const Window& window) {
+    if (source.empty() || target.empty()) return;
+    Box box = clip & Box{0, 0, target.width(), target.height()} & Box{x, y, x + source.width(), y + source.height()};
+    if (window.mask != nullptr)
+        box = box & Box{window.x, window.y, window.x + window.width, window.y + window.height};
+    if (box.empty()) return;
+    pixman_image_composite32(PIXMAN_OP_OVER, source.pixman(), window.mask, target.pixman(), box.x0 - x, box.y0 - y,
+                             box.x0 - window.x, box.y0 - window.y, box.x0, box.y0, box.x1 - box.x0,
+                             box.y1 - box.y0);
 }
 
 // A picture drawn smaller than it is: each target pixel averages the picture's pixels under it
@@ -179,13 +271,21 @@ void draw_reduced(Image& target, const Image& picture, double x, double y, doubl
     pixman_image_set_repeat(src, PIXMAN_REPEAT_NONE);
 }
 
+}  // namespace drawing
+
+namespace {
+
+using namespace drawing;
+using Edges = host::ImageEdges;
+constexpr Box everywhere{-(1 << 30), -(1 << 30), 1 << 30, 1 << 30};
+
 // The drawing side of the element kinds: their images and texts on a picture of the gauge.
 class ImageCanvas final : public host::Canvas {
 public:
     ImageCanvas(Image& target, const Options& options) : target_(target), options_(options) {}
 
     void place(const host::Bitmap& image, bool black_transparent, gauge::PixelPoint at) override {
-        blit(target_, argb(image, black_transparent), at.x, at.y);
+        blit(target_, art(image, black_transparent ? Art::keyed : Art::opaque), at.x, at.y, everywhere);
     }
 
     void transformed(const host::Bitmap& image, bool black_transparent, const host::PixelTransform& to_image,
@@ -194,7 +294,8 @@ public:
         if (window != nullptr && window->bitmap != nullptr)
             cut = {drawn_mask(*window->bitmap), window->at.x, window->at.y, window->bitmap->width_px(),
                    window->bitmap->height_px()};
-        compose(target_, argb(image, black_transparent), to_image, cut, options_, edges);
+        compose(target_, art(image, black_transparent ? Art::keyed : Art::opaque), to_image, cut, options_, edges,
+                everywhere);
     }
 
     void text(const gauge::TextString& element, const std::string& text) override {
@@ -225,7 +326,7 @@ void draw_scaled(Image& target, const Image& picture, double x, double y, double
                  const Options& options) {
     if (picture.empty() || !(w > 0) || !(h > 0)) return;
     if (w == picture.width() && h == picture.height() && x == std::floor(x) && y == std::floor(y)) {
-        blit(target, picture, int(x), int(y));
+        blit(target, picture, int(x), int(y), everywhere);
         return;
     }
     if (picture.width() > w || picture.height() > h) {
@@ -235,7 +336,7 @@ void draw_scaled(Image& target, const Image& picture, double x, double y, double
     Affine a;
     a.xx = picture.width() / w, a.x0 = -x * a.xx;
     a.yy = picture.height() / h, a.y0 = -y * a.yy;
-    compose(target, picture, a, {}, options);
+    compose(target, picture, a, {}, options, Edges::clear, everywhere);
 }
 
 Image scaled(Image picture, const Options& options) {
@@ -246,27 +347,9 @@ Image scaled(Image picture, const Options& options) {
 }
 
 Image render_panel(const host::Panel& panel, const Options& options) {
-    const double k = options.scale > 0 ? options.scale : 1;
-    int width = 0, height = 0;
-    for (const host::PanelWindow& window : panel.windows) {
-        if (!window.visible) continue;
-        width = std::max(width, int(std::lround(window.width * k)));
-        height += int(std::lround(window.height * k));
-    }
-    Image image(width, height);
-    double top = 0;
-    for (const host::PanelWindow& window : panel.windows) {
-        if (!window.visible) continue;
-        // Black in a panel background is the simulator's see-through colour, as in gauges.
-        if (window.background != nullptr)
-            draw_scaled(image, argb(*window.background, true), 0, top, window.width * k, window.height * k, options);
-        for (const host::PlacedGauge& g : window.gauges) {
-            const Image picture = render_gauge(*g.instance, options);
-            draw_scaled(image, picture, g.x * k, top + g.y * k, g.width * k, g.height * k, options);
-        }
-        top += std::lround(window.height * k);
-    }
-    return image;
+    PanelPainter painter(panel, options);
+    painter.paint();
+    return painter.take_frame();
 }
 
 }  // namespace render

@@ -104,6 +104,8 @@ std::string resolved_font_family(const std::string& font_name, int font_weight, 
     return name;
 }
 
+bool text_leaves_box(const gauge::TextString& element) { return element.text_format & dt_noclip; }
+
 void draw_text(Image& target, const gauge::TextString& element, const std::string& text,
                const Options& options) {
     const int box_x = element.header.position.x, box_y = element.header.position.y;

@@ -1,69 +1,139 @@
-// How long drawing takes: one gauge alone, and the default panel, nearest and smooth.
+// How long drawing takes, each figure beside its floor measured in the same process: a memcpy
+// and one pixman OVER composite of a frame's pixels. Names read as the performance table
+// takes them (tests/bench/README.md).
 #include <benchmark/benchmark.h>
+#include <pixman.h>
 
+#include <cstring>
+#include <memory>
 #include <string>
 
 #include "host/core/panel_config.h"
+#include "host/render/panel_painter.h"
 #include "host/render/renderer.h"
 
 namespace {
 
-void RenderGauge(benchmark::State& state, const char* module) {
-    host::PanelHostCore panel({GAUGE_DIR});
-    std::string error;
-    host::GaugeInstance* instance = panel.create_instance("g", module, module, error);
-    if (instance == nullptr) {
-        state.SkipWithError(error.c_str());
-        return;
-    }
-    panel.set_variable(614, 100);
-    panel.set_variable(35, 10);
-    panel.set_variable(59, 30);
-    panel.update_pass();
-    render::Options options;
-    options.smooth = state.range(0) != 0;
-    for (auto _ : state) benchmark::DoNotOptimize(render::render_gauge(*instance, options));
-}
-BENCHMARK_CAPTURE(RenderGauge, radio_altimeter, "Oskavel")->Arg(0)->Arg(1);
-BENCHMARK_CAPTURE(RenderGauge, radar, "Pelorix")->Arg(0)->Arg(1);
-
-// Arguments: smooth (0 or 1), scale in percent (67: every picture reduced).
-void RenderDefaultPanel(benchmark::State& state) {
+// The default panel after one pass, opened once per benchmark.
+struct DefaultPanel {
     host::PanelConfig config;
-    std::string error;
-    if (!host::read_panel_config(DEFAULT_PANEL_DIR, config, error)) {
-        state.SkipWithError(error.c_str());
-        return;
-    }
-    host::PanelHostCore panel(host::panel_module_dirs(config, {GAUGE_DIR}));
+    std::unique_ptr<host::PanelHostCore> host;
     host::Panel layout;
-    if (!host::open_panel(panel, config, layout, error)) {
-        state.SkipWithError(error.c_str());
-        return;
-    }
-    panel.update_pass();
-    render::Options options;
-    options.smooth = state.range(0) != 0;
-    options.scale = state.range(1) / 100.0;
-    for (auto _ : state) benchmark::DoNotOptimize(render::render_panel(layout, options));
-}
-BENCHMARK(RenderDefaultPanel)->Args({0, 100})->Args({1, 100})->Args({0, 300})->Args({1, 300})->Args({0, 67})->Args({1, 67});
-
-void WritePng(benchmark::State& state) {
-    host::PanelHostCore panel({GAUGE_DIR});
     std::string error;
-    host::GaugeInstance* instance = panel.create_instance("g", "Oskavel", "Oskavel", error);
-    if (instance == nullptr) {
-        state.SkipWithError(error.c_str());
-        return;
+
+    bool open() {
+        if (!host::read_panel_config(DEFAULT_PANEL_DIR, config, error)) return false;
+        host = std::make_unique<host::PanelHostCore>(host::panel_module_dirs(config, {GAUGE_DIR}));
+        if (!host::open_panel(*host, config, layout, error)) return false;
+        host->update_pass();
+        return true;
     }
-    panel.update_pass();
-    const render::Image image = render::render_gauge(*instance, {});
-    const std::string path = std::string(BENCH_OUTPUT_DIR) + "/render_bench.png";
-    for (auto _ : state)
-        if (!render::write_png(image, path, error)) state.SkipWithError(error.c_str());
+};
+
+render::Options options_of(const benchmark::State& state) {
+    render::Options options;
+    options.scale = double(state.range(0));
+    options.smooth = state.range(1) != 0;
+    return options;
 }
-BENCHMARK(WritePng);
+
+// The default panel's frame size at a scale, with its pixels as drawn.
+render::Image panel_frame(benchmark::State& state, double scale) {
+    DefaultPanel panel;
+    if (!panel.open()) {
+        state.SkipWithError(panel.error.c_str());
+        return {};
+    }
+    render::Options options;
+    options.scale = scale;
+    return render::render_panel(panel.layout, options);
+}
+
+void Floor_Memcpy(benchmark::State& state) {
+    const render::Image source = panel_frame(state, double(state.range(0)));
+    render::Image target(source.width(), source.height());
+    const std::size_t bytes = std::size_t(source.width()) * source.height() * 4;
+    for (auto _ : state) {
+        std::memcpy(target.data(), source.data(), bytes);
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(Floor_Memcpy)->ArgName("scale")->Arg(1)->Arg(2);
+
+void Floor_Over(benchmark::State& state) {
+    const render::Image source = panel_frame(state, double(state.range(0)));
+    render::Image target(source.width(), source.height());
+    for (auto _ : state) {
+        pixman_image_composite32(PIXMAN_OP_OVER, source.pixman(), nullptr, target.pixman(), 0, 0, 0, 0, 0, 0,
+                                 source.width(), source.height());
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(Floor_Over)->ArgName("scale")->Arg(1)->Arg(2);
+
+// Every gauge redrawn, as when all of them changed: art reductions and the static layer (faces
+// and backgrounds) kept from the first frame.
+void Frame_full(benchmark::State& state) {
+    DefaultPanel panel;
+    if (!panel.open()) return state.SkipWithError(panel.error.c_str());
+    render::PanelPainter painter(panel.layout, options_of(state));
+    painter.paint();
+    for (auto _ : state) {
+        painter.invalidate_all();
+        benchmark::DoNotOptimize(painter.paint());
+    }
+}
+BENCHMARK(Frame_full)->Name("Frame/full")->ArgNames({"scale", "smooth"})->ArgsProduct({{1, 2}, {0, 1}});
+
+// A frame from nothing, as `panelview render` draws one: backgrounds, faces and every gauge.
+void Frame_first(benchmark::State& state) {
+    DefaultPanel panel;
+    if (!panel.open()) return state.SkipWithError(panel.error.c_str());
+    const render::Options options = options_of(state);
+    render::render_panel(panel.layout, options);   // art reductions made once
+    for (auto _ : state) benchmark::DoNotOptimize(render::render_panel(panel.layout, options));
+}
+BENCHMARK(Frame_first)->Name("Frame/first")->ArgNames({"scale", "smooth"})->ArgsProduct({{1, 2}, {0, 1}});
+
+void Frame_unchanged(benchmark::State& state) {
+    DefaultPanel panel;
+    if (!panel.open()) return state.SkipWithError(panel.error.c_str());
+    render::PanelPainter painter(panel.layout, options_of(state));
+    painter.paint();
+    for (auto _ : state) benchmark::DoNotOptimize(painter.paint());
+}
+BENCHMARK(Frame_unchanged)->Name("Frame/unchanged")->ArgNames({"scale", "smooth"})->Args({1, 0});
+
+// One needle moved by a pass between frames (the pass itself not timed): the Mach meter's, from
+// 0 to Mach 0.5 and back.
+void Frame_one_needle(benchmark::State& state) {
+    DefaultPanel panel;
+    if (!panel.open()) return state.SkipWithError(panel.error.c_str());
+    render::PanelPainter painter(panel.layout, options_of(state));
+    painter.paint();
+    constexpr std::uint32_t mach_x20480 = 64;
+    double value = 0;
+    std::size_t boxes = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        value = value == 0 ? 0.5 * 20480 : 0;
+        panel.host->set_variable(mach_x20480, value);
+        panel.host->update_pass();
+        state.ResumeTiming();
+        boxes = painter.paint().size();
+    }
+    state.counters["boxes"] = double(boxes);
+}
+BENCHMARK(Frame_one_needle)->Name("Frame/one_needle")->ArgNames({"scale", "smooth"})->Args({1, 0});
+
+void Png(benchmark::State& state) {
+    const render::Image frame = panel_frame(state, double(state.range(0)));
+    const std::string path = std::string(BENCH_OUTPUT_DIR) + "/render_bench.png";
+    std::string error;
+    for (auto _ : state)
+        if (!render::write_png(frame, path, error)) state.SkipWithError(error.c_str());
+}
+BENCHMARK(Png)->ArgName("scale")->Arg(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -1,0 +1,92 @@
+// The renderer's compositing steps, shared by the gauge renderer and the panel painter.
+#pragma once
+
+#include <cstdint>
+#include <list>
+#include <memory>
+#include <vector>
+
+#include "host/core/element_kind.h"
+#include "image.h"
+#include "renderer.h"
+
+namespace render::drawing {
+
+struct Box {
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;   // half-open
+    bool empty() const { return x1 <= x0 || y1 <= y0; }
+    Box operator&(const Box& o) const {
+        return {std::max(x0, o.x0), std::max(y0, o.y0), std::min(x1, o.x1), std::min(y1, o.y1)};
+    }
+    bool operator==(const Box&) const = default;
+};
+
+// Maps a target pixel's point to the source's.
+using Affine = host::PixelTransform;
+
+// A picture reduced for drawing at a smaller size, kept for the next frame: the reduction is
+// the costly step, done once per drawn size and placement instead of per frame.
+struct ReducedArt {
+    bool smooth = false;
+    double width = 0, height = 0;         // the picture's drawn size in target pixels
+    double phase_x = 0, phase_y = 0;      // its top left corner less the reduced image's
+    Image image;                          // cut to its visible pixels,
+    int left = 0, top = 0;                // which lie this far right and down of that corner
+};
+
+// The reductions of one picture, fewest recently used dropped beyond a handful.
+class ReducedArtCache {
+public:
+    // `picture` reduced to `width` x `height` target pixels with its top left corner at
+    // (x, y); the result's top left pixel is (left, top) of the target.
+    const Image& reduced(const Image& picture, double x, double y, double width, double height,
+                         const Options& options, int& left, int& top);
+
+private:
+    std::list<ReducedArt> entries_;   // most recently used first
+};
+
+// The smallest part of `image` that holds all its visible (not fully clear) pixels, and where
+// it lies in the image; drawing it there draws the whole image, as the rest is clear.
+struct Trimmed {
+    Image image;
+    int left = 0, top = 0;
+};
+Trimmed trimmed(Image image);
+
+// A bitmap as the renderer draws it: ARGB with black kept or keyed out, an 8-bit mask of its
+// drawn (non-black) pixels, and their reductions. Made on first use and kept in the bitmap's
+// drawing_copy, so that every user of the bitmap shares them.
+enum class Art { opaque, keyed, mask };
+const Image& art(const host::Bitmap& bitmap, Art kind);
+ReducedArtCache& reduced_art(const host::Bitmap& bitmap, Art kind);
+const Trimmed& trimmed_art(const host::Bitmap& bitmap, Art kind);
+pixman_image_t* drawn_mask(const host::Bitmap& bitmap);
+
+// A window through which a source shows: a mask placed at (x, y) of the target, or seen
+// through `to_mask` (target point to mask point) when `transformed`.
+struct Window {
+    pixman_image_t* mask = nullptr;
+    int x = 0, y = 0, width = 0, height = 0;   // the target pixels it can cover
+    bool transformed = false;
+    Affine to_mask;
+};
+
+// Composes `source` over `target` through `to_source`, cut to `window` if it has a mask and to
+// `clip`. Beyond its edges the source is clear, or repeats (then only a window bounds it).
+void compose(Image& target, const Image& source, const Affine& to_source, const Window& window,
+             const Options& options, host::ImageEdges edges, Box clip);
+
+// `source` over `target` with its top left pixel at (x, y), cut to `clip` and to an untransformed
+// window if it has a mask.
+void blit(Image& target, const Image& source, int x, int y, Box clip, const Window& window = {});
+
+// Draws `picture` over the target box at (x, y) of w x h pixels, where it is smaller than the
+// picture: each target pixel averages the picture's pixels under it.
+void draw_reduced(Image& target, const Image& picture, double x, double y, double w, double h,
+                  const Options& options);
+
+// Inverse of an affine map; false when it has none.
+bool invert(const Affine& a, Affine& inverse);
+
+}  // namespace render::drawing
