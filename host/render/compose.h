@@ -24,9 +24,9 @@ struct Box {
 // Maps a target pixel's point to the source's.
 using Affine = host::PixelTransform;
 
-// A picture reduced for drawing at a smaller size, kept for the next frame: the reduction is
-// the costly step, done once per drawn size and placement instead of per frame.
-struct ReducedArt {
+// A picture drawn at another size and placement, kept for the next frame: reducing (and
+// enlarging) is the costly step, done once per drawn size and placement instead of per frame.
+struct DrawnArt {
     bool smooth = false;
     double width = 0, height = 0;         // the picture's drawn size in target pixels
     double phase_x = 0, phase_y = 0;      // its top left corner less the reduced image's
@@ -34,16 +34,16 @@ struct ReducedArt {
     int left = 0, top = 0;                // which lie this far right and down of that corner
 };
 
-// The reductions of one picture, fewest recently used dropped beyond a handful.
-class ReducedArtCache {
+// The drawn copies of one picture, the least recently used dropped beyond a handful.
+class DrawnArtCache {
 public:
-    // `picture` reduced to `width` x `height` target pixels with its top left corner at
-    // (x, y); the result's top left pixel is (left, top) of the target.
-    const Image& reduced(const Image& picture, double x, double y, double width, double height,
-                         const Options& options, int& left, int& top);
+    // `picture` as draw_scaled draws it at `width` x `height` target pixels with its top left
+    // corner at (x, y); the result's top left pixel is (left, top) of the target.
+    const Image& drawn(const Image& picture, double x, double y, double width, double height,
+                       const Options& options, int& left, int& top);
 
 private:
-    std::list<ReducedArt> entries_;   // most recently used first
+    std::list<DrawnArt> entries_;   // most recently used first
 };
 
 // The smallest part of `image` that holds all its visible (not fully clear) pixels, and where
@@ -59,17 +59,14 @@ Trimmed trimmed(Image image);
 // drawing_copy, so that every user of the bitmap shares them.
 enum class Art { opaque, keyed, mask };
 const Image& art(const host::Bitmap& bitmap, Art kind);
-ReducedArtCache& reduced_art(const host::Bitmap& bitmap, Art kind);
+DrawnArtCache& drawn_art(const host::Bitmap& bitmap, Art kind);
 const Trimmed& trimmed_art(const host::Bitmap& bitmap, Art kind);
 pixman_image_t* drawn_mask(const host::Bitmap& bitmap);
 
-// A window through which a source shows: a mask placed at (x, y) of the target, or seen
-// through `to_mask` (target point to mask point) when `transformed`.
+// A window through which a source shows: a mask placed at (x, y) of the target.
 struct Window {
     pixman_image_t* mask = nullptr;
-    int x = 0, y = 0, width = 0, height = 0;   // the target pixels it can cover
-    bool transformed = false;
-    Affine to_mask;
+    int x = 0, y = 0, width = 0, height = 0;
 };
 
 // Composes `source` over `target` through `to_source`, cut to `window` if it has a mask and to
@@ -77,8 +74,14 @@ struct Window {
 void compose(Image& target, const Image& source, const Affine& to_source, const Window& window,
              const Options& options, host::ImageEdges edges, Box clip);
 
-// `source` over `target` with its top left pixel at (x, y), cut to `clip` and to an untransformed
-// window if it has a mask.
+// `source` over `target` through `to_source` (any affine map), clear beyond its edges, cut to
+// `clip`: what compose does without a window, sampling each target pixel's centre as pixman
+// does, but only along each row's span that can reach the source, for turned needles and cards
+// whose bounding boxes are mostly empty.
+void turn(Image& target, const Image& source, const Affine& to_source, const Options& options, Box clip);
+
+// `source` over `target` with its top left pixel at (x, y), cut to `clip` and to `window` if it
+// has a mask.
 void blit(Image& target, const Image& source, int x, int y, Box clip, const Window& window = {});
 
 // Draws `picture` over the target box at (x, y) of w x h pixels, where it is smaller than the

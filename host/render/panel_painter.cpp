@@ -95,7 +95,7 @@ struct TextPicture {
     int x = 0, y = 0;                       // its top left pixel on the gauge
     Image image;
     Trimmed visible;
-    ReducedArtCache reductions;
+    DrawnArtCache copies;
 };
 
 // Where a gauge goes in the frame: gauge pixel (u, v) lands on frame point
@@ -141,7 +141,7 @@ struct PanelPainter::State {
     void lay_out();
     void record(GaugeState& g);
     void draw(Image& target, const GaugeState& g, const std::vector<Call>& calls, const Box& box);
-    void draw_image(Image& target, const Image& picture, const Trimmed& visible, ReducedArtCache& reductions,
+    void draw_image(Image& target, const Image& picture, const Trimmed& visible, DrawnArtCache& copies,
                     const Affine& to_image, const Placement& p, const Call* call, const Box& clip);
     TextPicture& text_picture(const Call& call, int gauge_width, int gauge_height);
 };
@@ -213,7 +213,7 @@ void PanelPainter::State::record(GaugeState& g) {
 TextPicture& PanelPainter::State::text_picture(const Call& call, int gauge_width, int gauge_height) {
     TextPicture& t = texts[call.text_element];
     if (!t.image.empty() && t.look == call.look && t.text == call.text) return t;
-    t.look = call.look, t.text = call.text, t.reductions = {};
+    t.look = call.look, t.text = call.text, t.copies = {};
     // Its box, or the whole gauge where the text may leave its box.
     const gauge::TextString& e = *call.text_element;
     gauge::TextString moved = e;
@@ -231,11 +231,12 @@ TextPicture& PanelPainter::State::text_picture(const Call& call, int gauge_width
 }
 
 // Draws `picture` at the gauge's placement, `to_image` mapping gauge points to its points;
-// `visible` is its trimmed part. A picture drawn smaller than it is comes from its reductions:
-// straight and unwindowed, the exact reduction of its pixels at its own placement; otherwise
-// reduced once to its drawn size, then turned and placed at that size.
+// `visible` is its trimmed part. What is drawn straight (unturned) comes from copies drawn once
+// at its size and placement, placed on whole pixels: the exact drawing of its pixels there, or,
+// under a window (a drum or tape sliding under it), drawn at its size and placed on the nearest
+// whole pixel. A turned picture drawn smaller is reduced once to that size, then turned there.
 void PanelPainter::State::draw_image(Image& target, const Image& picture, const Trimmed& visible,
-                                     ReducedArtCache& reductions, const Affine& to_image, const Placement& p,
+                                     DrawnArtCache& copies, const Affine& to_image, const Placement& p,
                                      const Call* call, const Box& clip) {
     if (visible.image.empty()) return;
     // Frame point to picture point.
@@ -246,69 +247,65 @@ void PanelPainter::State::draw_image(Image& target, const Image& picture, const 
     t.y0 = to_image.y0 - t.yx * p.x - t.yy * p.y;
     Affine to_frame;
     if (!invert(t, to_frame)) return;
-    // Frame pixels per picture pixel along the picture's axes.
-    const double along_x = std::hypot(to_frame.xx, to_frame.yx), along_y = std::hypot(to_frame.xy, to_frame.yy);
-    const bool reduced = along_x < 1 - 1e-9 || along_y < 1 - 1e-9;
     const bool straight = t.xy == 0 && t.yx == 0 && t.xx > 0 && t.yy > 0;
     const bool windowed = call != nullptr && call->window != nullptr;
     const host::ImageEdges edges = windowed ? call->edges : host::ImageEdges::clear;
-    const bool repeats = edges == host::ImageEdges::repeat;
 
     Window window;
     if (windowed) {
         const host::Bitmap& w = *call->window;
         const double wx = p.x + call->window_at.x * p.scale_x, wy = p.y + call->window_at.y * p.scale_y;
-        const double ww = w.width_px() * p.scale_x, wh = w.height_px() * p.scale_y;
-        if (p.scale_x < 1 || p.scale_y < 1) {
-            int left = 0, top = 0;
-            const Image& mask = reduced_art(w, Art::mask).reduced(art(w, Art::mask), wx, wy, ww, wh, options, left, top);
-            if (mask.empty()) return;
-            window = {mask.pixman(), left, top, mask.width(), mask.height()};
-        } else if (p.scale_x == 1 && p.scale_y == 1 && wx == std::floor(wx) && wy == std::floor(wy)) {
+        if (p.scale_x == 1 && p.scale_y == 1 && wx == std::floor(wx) && wy == std::floor(wy)) {
             window = {drawn_mask(w), int(wx), int(wy), w.width_px(), w.height_px()};
         } else {
-            window.mask = drawn_mask(w);
-            window.x = int(std::floor(wx)) - 1, window.y = int(std::floor(wy)) - 1;
-            window.width = int(std::ceil(ww)) + 2, window.height = int(std::ceil(wh)) + 2;
-            window.transformed = true;
-            window.to_mask.xx = 1 / p.scale_x, window.to_mask.yy = 1 / p.scale_y;
-            window.to_mask.x0 = -p.x / p.scale_x - call->window_at.x;
-            window.to_mask.y0 = -p.y / p.scale_y - call->window_at.y;
+            int left = 0, top = 0;
+            const Image& mask = drawn_art(w, Art::mask).drawn(art(w, Art::mask), wx, wy, w.width_px() * p.scale_x,
+                                                              w.height_px() * p.scale_y, options, left, top);
+            if (mask.empty()) return;
+            window = {mask.pixman(), left, top, mask.width(), mask.height()};
         }
     }
-
-    if (!reduced) {
-        if (repeats) {
+    int left = 0, top = 0;
+    if (edges == host::ImageEdges::clear && straight) {
+        if (t.xx == 1 && t.yy == 1 && t.x0 == std::floor(t.x0) && t.y0 == std::floor(t.y0)) {
+            blit(target, visible.image, visible.left - int(t.x0), visible.top - int(t.y0), clip, window);
+            return;
+        }
+        const double w = picture.width() / t.xx, h = picture.height() / t.yy;
+        if (!windowed) {
+            const Image& r = copies.drawn(picture, to_frame.x0, to_frame.y0, w, h, options, left, top);
+            blit(target, r, left, top, clip);
+            return;
+        }
+        const Image& r = copies.drawn(picture, 0, 0, w, h, options, left, top);
+        blit(target, r, int(std::floor(to_frame.x0 + 0.5)) + left, int(std::floor(to_frame.y0 + 0.5)) + top, clip,
+             window);
+        return;
+    }
+    // Frame pixels per picture pixel along the picture's axes.
+    const double along_x = std::hypot(to_frame.xx, to_frame.yx), along_y = std::hypot(to_frame.xy, to_frame.yy);
+    if (along_x >= 1 - 1e-9 && along_y >= 1 - 1e-9) {
+        if (edges == host::ImageEdges::repeat) {
             compose(target, picture, t, window, options, edges, clip);
             return;
         }
         // Only the visible part: beyond it the picture is clear.
         t.x0 -= visible.left, t.y0 -= visible.top;
-        if (t.xx == 1 && t.yy == 1 && t.xy == 0 && t.yx == 0 && t.x0 == std::floor(t.x0) &&
-            t.y0 == std::floor(t.y0) && !window.transformed) {
-            blit(target, visible.image, int(-t.x0), int(-t.y0), clip, window);
-            return;
-        }
-        compose(target, visible.image, t, window, options, edges, clip);
-        return;
-    }
-    int left = 0, top = 0;
-    if (straight && !windowed) {
-        const Image& r = reductions.reduced(picture, to_frame.x0, to_frame.y0, picture.width() * to_frame.xx,
-                                            picture.height() * to_frame.yy, options, left, top);
-        blit(target, r, left, top, clip);
+        if (window.mask == nullptr) turn(target, visible.image, t, options, clip);
+        else compose(target, visible.image, t, window, options, edges, clip);
         return;
     }
     // Reduced once to the size it is drawn at, then drawn through the rest of the transform.
     const double w = std::max(1.0, std::round(picture.width() * std::min(along_x, 1.0)));
     const double h = std::max(1.0, std::round(picture.height() * std::min(along_y, 1.0)));
-    const Image& r = reductions.reduced(picture, 0, 0, w, h, options, left, top);
+    const Image& r = copies.drawn(picture, 0, 0, w, h, options, left, top);
     if (r.empty()) return;
     const double kx = w / picture.width(), ky = h / picture.height();
     Affine to_reduced = t;
     to_reduced.xx *= kx, to_reduced.xy *= kx, to_reduced.x0 = to_reduced.x0 * kx - left;
     to_reduced.yx *= ky, to_reduced.yy *= ky, to_reduced.y0 = to_reduced.y0 * ky - top;
-    compose(target, r, to_reduced, window, options, edges, clip);
+    if (window.mask == nullptr) turn(target, r, to_reduced, options, clip);
+    else compose(target, r, to_reduced, window, options, edges, clip);
 }
 
 void PanelPainter::State::draw(Image& target, const GaugeState& g, const std::vector<Call>& calls, const Box& box) {
@@ -320,11 +317,11 @@ void PanelPainter::State::draw(Image& target, const GaugeState& g, const std::ve
             TextPicture& t = text_picture(call, face->width_px(), face->height_px());
             Affine to_picture;
             to_picture.x0 = -t.x, to_picture.y0 = -t.y;
-            draw_image(target, t.image, t.visible, t.reductions, to_picture, g.placement, nullptr, clip);
+            draw_image(target, t.image, t.visible, t.copies, to_picture, g.placement, nullptr, clip);
             continue;
         }
         const Art kind = call.keyed ? Art::keyed : Art::opaque;
-        draw_image(target, art(*call.image, kind), trimmed_art(*call.image, kind), reduced_art(*call.image, kind),
+        draw_image(target, art(*call.image, kind), trimmed_art(*call.image, kind), drawn_art(*call.image, kind),
                    call.to_image, g.placement, &call, clip);
     }
 }

@@ -24,7 +24,7 @@ struct Converted {
     bool made[2] = {false, false};
     Image mask_picture;                // white where drawn, for reductions of the mask
     std::optional<Trimmed> trims[3];   // by Art
-    ReducedArtCache reductions[3];     // by Art
+    DrawnArtCache drawn[3];            // by Art
     std::vector<std::uint8_t> mask_bits;
     pixman_image_t* mask = nullptr;
     ~Converted() {
@@ -64,9 +64,7 @@ const Image& art(const host::Bitmap& bitmap, Art kind) {
     return c.images[slot];
 }
 
-ReducedArtCache& reduced_art(const host::Bitmap& bitmap, Art kind) {
-    return converted(bitmap).reductions[int(kind)];
-}
+DrawnArtCache& drawn_art(const host::Bitmap& bitmap, Art kind) { return converted(bitmap).drawn[int(kind)]; }
 
 const Trimmed& trimmed_art(const host::Bitmap& bitmap, Art kind) {
     std::optional<Trimmed>& slot = converted(bitmap).trims[int(kind)];
@@ -114,10 +112,11 @@ pixman_image_t* drawn_mask(const host::Bitmap& bitmap) {
     return c.mask;
 }
 
-const Image& ReducedArtCache::reduced(const Image& picture, double x, double y, double width, double height,
-                                      const Options& options, int& left, int& top) {
-    // The target pixels whose centres lie on the picture, as draw_reduced draws them.
-    left = int(std::ceil(x - 0.5)), top = int(std::ceil(y - 0.5));
+const Image& DrawnArtCache::drawn(const Image& picture, double x, double y, double width, double height,
+                                  const Options& options, int& left, int& top) {
+    // The target pixels whose centres lie on the picture, and a pixel round them for the
+    // edges a bilinear enlargement fades out over.
+    left = int(std::ceil(x - 0.5)) - 1, top = int(std::ceil(y - 0.5)) - 1;
     const double phase_x = x - left, phase_y = y - top;
     for (auto it = entries_.begin(); it != entries_.end(); ++it) {
         if (it->smooth != options.smooth || it->width != width || it->height != height || it->phase_x != phase_x ||
@@ -129,8 +128,8 @@ const Image& ReducedArtCache::reduced(const Image& picture, double x, double y, 
     }
     constexpr std::size_t kept = 8;
     if (entries_.size() >= kept) entries_.pop_back();
-    Image image(int(std::ceil(x + width - 0.5)) - left, int(std::ceil(y + height - 0.5)) - top);
-    draw_reduced(image, picture, phase_x, phase_y, width, height, options);
+    Image image(int(std::ceil(x + width - 0.5)) + 1 - left, int(std::ceil(y + height - 0.5)) + 1 - top);
+    draw_scaled(image, picture, phase_x, phase_y, width, height, options);
     Trimmed visible = trimmed(std::move(image));
     entries_.push_front({options.smooth, width, height, phase_x, phase_y, std::move(visible.image), visible.left,
                          visible.top});
@@ -195,25 +194,124 @@ void compose(Image& target, const Image& source, const Affine& to_source, const 
     const pixman_filter_t filter = options.smooth ? PIXMAN_FILTER_BILINEAR : PIXMAN_FILTER_NEAREST;
     pixman_image_t* src = source.pixman();
     if (!set_transform(src, to_source)) return;
-    if (window.transformed && !set_transform(window.mask, window.to_mask)) {
-        pixman_image_set_transform(src, nullptr);
-        return;
-    }
     pixman_image_set_filter(src, filter, nullptr, 0);
     pixman_image_set_repeat(src, repeat ? PIXMAN_REPEAT_NORMAL : PIXMAN_REPEAT_NONE);
-    if (window.transformed) pixman_image_set_filter(window.mask, filter, nullptr, 0);
     // With the source offset equal to the target's, pixman maps target pixel centres through
-    // the transform; so does a transformed mask.
-    const int mask_x = window.transformed ? box.x0 : box.x0 - window.x;
-    const int mask_y = window.transformed ? box.y0 : box.y0 - window.y;
-    pixman_image_composite32(PIXMAN_OP_OVER, src, window.mask, target.pixman(), box.x0, box.y0, mask_x, mask_y,
-                             box.x0, box.y0, box.x1 - box.x0, box.y1 - box.y0);
+    // the transform.
+    pixman_image_composite32(PIXMAN_OP_OVER, src, window.mask, target.pixman(), box.x0, box.y0, box.x0 - window.x,
+                             box.y0 - window.y, box.x0, box.y0, box.x1 - box.x0, box.y1 - box.y0);
     pixman_image_set_transform(src, nullptr);
     pixman_image_set_filter(src, PIXMAN_FILTER_NEAREST, nullptr, 0);
     pixman_image_set_repeat(src, PIXMAN_REPEAT_NONE);
-    if (window.transformed) {
-        pixman_image_set_transform(window.mask, nullptr);
-        pixman_image_set_filter(window.mask, PIXMAN_FILTER_NEAREST, nullptr, 0);
+}
+
+namespace {
+
+// a * b / 255 for four 8-bit lanes at once, rounded as pixman rounds.
+inline std::uint32_t multiply_lanes(std::uint32_t pixel, std::uint32_t factor) {
+    std::uint32_t rb = (pixel & 0x00FF00FF) * factor + 0x00800080;
+    rb = ((rb + ((rb >> 8) & 0x00FF00FF)) >> 8) & 0x00FF00FF;
+    std::uint32_t ag = ((pixel >> 8) & 0x00FF00FF) * factor + 0x00800080;
+    ag = (ag + ((ag >> 8) & 0x00FF00FF)) & 0xFF00FF00;
+    return rb | ag;
+}
+
+// Lane-wise sum, each lane saturating at 255.
+inline std::uint32_t add_lanes(std::uint32_t a, std::uint32_t b) {
+    std::uint32_t rb = (a & 0x00FF00FF) + (b & 0x00FF00FF);
+    rb |= 0x01000100 - ((rb >> 8) & 0x00010001);
+    std::uint32_t ag = ((a >> 8) & 0x00FF00FF) + ((b >> 8) & 0x00FF00FF);
+    ag |= 0x01000100 - ((ag >> 8) & 0x00010001);
+    return (rb & 0x00FF00FF) | ((ag & 0x00FF00FF) << 8);
+}
+
+inline void over(std::uint32_t& target, std::uint32_t source) {
+    const std::uint32_t alpha = source >> 24;
+    if (alpha == 0xFF) target = source;
+    else if (source != 0) target = add_lanes(source, multiply_lanes(target, 0xFF - alpha));
+}
+
+// The four pixels round a point weighed by its 7-bit fractions, as pixman's bilinear filter does:
+// blue and red, green and alpha, each pair in the two 32-bit lanes of a 64-bit word.
+inline std::uint32_t bilinear(std::uint32_t tl, std::uint32_t tr, std::uint32_t bl, std::uint32_t br, int wx, int wy) {
+    const std::uint64_t w_tl = std::uint64_t(128 - wx) * (128 - wy), w_tr = std::uint64_t(wx) * (128 - wy);
+    const std::uint64_t w_bl = std::uint64_t(128 - wx) * wy, w_br = std::uint64_t(wx) * wy;
+    auto blue_red = [](std::uint64_t p) { return (p & 0xFF) | ((p & 0xFF0000) << 16); };
+    auto green_alpha = [](std::uint64_t p) { return ((p >> 8) & 0xFF) | ((p & 0xFF000000) << 8); };
+    const std::uint64_t br_lanes =
+        (blue_red(tl) * w_tl + blue_red(tr) * w_tr + blue_red(bl) * w_bl + blue_red(br) * w_br) >> 14;
+    const std::uint64_t ga_lanes =
+        (green_alpha(tl) * w_tl + green_alpha(tr) * w_tr + green_alpha(bl) * w_bl + green_alpha(br) * w_br) >> 14;
+    return std::uint32_t((br_lanes & 0xFF) | ((br_lanes >> 16) & 0xFF0000) | ((ga_lanes & 0xFF) << 8) |
+                         ((ga_lanes >> 8) & 0xFF000000));
+}
+
+}  // namespace
+
+void turn(Image& target, const Image& source, const Affine& t, const Options& options, Box clip) {
+    if (source.empty() || target.empty()) return;
+    Box box = clip & Box{0, 0, target.width(), target.height()} & reach(t, source.width(), source.height());
+    if (box.empty()) return;
+    const int w = source.width(), h = source.height();
+    const bool smooth = options.smooth;
+    // Source points in 16.16 fixed point, as pixman's transforms are; the same nudge as compose.
+    constexpr double one = 65536, nudge = 1.0 / 512;
+    const std::int64_t step_x = std::llround(t.xx * one), step_y = std::llround(t.yx * one);
+    // Bilinear samples reach the pixels round the point less half a pixel.
+    const double lo = smooth ? -1 : 0, hi_x = smooth ? w : w, hi_y = smooth ? h : h;
+    for (int y = box.y0; y < box.y1; ++y) {
+        const double cy = y + 0.5;
+        const double sx0 = t.xx * (box.x0 + 0.5) + t.xy * cy + t.x0 + nudge - (smooth ? 0.5 : 0);
+        const double sy0 = t.yx * (box.x0 + 0.5) + t.yy * cy + t.y0 + nudge - (smooth ? 0.5 : 0);
+        // The columns whose points fall in [lo, hi) on both axes, widened by a pixel; each
+        // point is checked below all the same.
+        double first = 0, last = box.x1 - box.x0;
+        auto narrow = [&](double start, double step, double low, double high) {
+            if (step == 0) {
+                if (!(start >= low - 1 && start < high + 1)) last = -1;
+                return;
+            }
+            double a = (low - start) / step, b = (high - start) / step;
+            if (a > b) std::swap(a, b);
+            first = std::max(first, std::floor(a) - 1), last = std::min(last, std::ceil(b) + 1);
+        };
+        narrow(sx0, t.xx, lo, hi_x);
+        narrow(sy0, t.yx, lo, hi_y);
+        if (!(last > first)) continue;
+        const int x_first = box.x0 + int(first), x_last = box.x0 + int(last);
+        // Stepped from the row's column 0, so that a pixel samples the same point whatever box
+        // it is drawn in.
+        const double half = smooth ? 0.5 : 0;
+        std::int64_t fx = std::llround((t.xx * 0.5 + t.xy * cy + t.x0 + nudge - half) * one) + step_x * x_first;
+        std::int64_t fy = std::llround((t.yx * 0.5 + t.yy * cy + t.y0 + nudge - half) * one) + step_y * x_first;
+        std::uint32_t* out = target.data() + std::size_t(y) * target.width();
+        const std::uint32_t* pixels = source.data();
+        for (int x = x_first; x < x_last; ++x, fx += step_x, fy += step_y) {
+            const std::int64_t ix = fx >> 16, iy = fy >> 16;
+            if (!smooth) {
+                if (ix < 0 || iy < 0 || ix >= w || iy >= h) continue;
+                over(out[x], pixels[std::size_t(iy) * w + ix]);
+                continue;
+            }
+            if (ix < -1 || iy < -1 || ix >= w || iy >= h) continue;
+            std::uint32_t tl, tr, bl, br;
+            if (ix >= 0 && iy >= 0 && ix + 1 < w && iy + 1 < h) {
+                const std::uint32_t* p = pixels + std::size_t(iy) * w + ix;
+                tl = p[0], tr = p[1], bl = p[w], br = p[w + 1];
+            } else {
+                auto at = [&](std::int64_t px, std::int64_t py) -> std::uint32_t {
+                    return px < 0 || py < 0 || px >= w || py >= h ? 0 : pixels[std::size_t(py) * w + px];
+                };
+                tl = at(ix, iy), tr = at(ix + 1, iy), bl = at(ix, iy + 1), br = at(ix + 1, iy + 1);
+            }
+            // Flat neighbourhoods, clear or of one colour, need no weighing.
+            if (tl == tr && tl == bl && tl == br) {
+                over(out[x], tl);
+                continue;
+            }
+            const int wx = int((fx >> 9) & 0x7F), wy = int((fy >> 9) & 0x7F);
+            over(out[x], bilinear(tl, tr, bl, br, wx, wy));
+        }
     }
 }
 
