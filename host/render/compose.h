@@ -30,6 +30,7 @@ struct DrawnArt {
     bool smooth = false;
     double width = 0, height = 0;         // the picture's drawn size in target pixels
     double phase_x = 0, phase_y = 0;      // its top left corner less the reduced image's
+    bool whole = false;
     Image image;                          // cut to its visible pixels,
     int left = 0, top = 0;                // which lie this far right and down of that corner
 };
@@ -38,9 +39,10 @@ struct DrawnArt {
 class DrawnArtCache {
 public:
     // `picture` as draw_scaled draws it at `width` x `height` target pixels with its top left
-    // corner at (x, y); the result's top left pixel is (left, top) of the target.
+    // corner at (x, y); the result's top left pixel is (left, top) of the target. `whole`: the
+    // drawing of a picture that repeats, at (0, 0) and of whole pixels, as it is, untrimmed.
     const Image& drawn(const Image& picture, double x, double y, double width, double height,
-                       const Options& options, int& left, int& top);
+                       const Options& options, int& left, int& top, bool whole = false);
 
 private:
     std::list<DrawnArt> entries_;   // most recently used first
@@ -68,6 +70,13 @@ struct Window {
     pixman_image_t* mask = nullptr;
     int x = 0, y = 0, width = 0, height = 0;
 };
+
+// The target pixels that compose can change, before clipping.
+Box compose_reach(const Image& source, const Affine& to_source, const Window& window, host::ImageEdges edges);
+// The target pixels that blit can change, before clipping.
+Box blit_reach(const Image& source, int x, int y, const Window& window);
+// The target pixels that a source of w x h can reach through `to_source`.
+Box reach(const Affine& to_source, int w, int h);
 
 // Composes `source` over `target` through `to_source`, cut to `window` if it has a mask and to
 // `clip`. Beyond its edges the source is clear, or repeats (then only a window bounds it).

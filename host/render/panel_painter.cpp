@@ -54,6 +54,7 @@ struct Call {
     const gauge::TextString* text_element = nullptr;
     TextLook look;
     std::string text;
+    Box drawn;                             // the frame pixels it covers, once drawn or measured
 
     bool operator==(const Call& o) const {
         if (kind != o.kind) return false;
@@ -140,8 +141,8 @@ struct PanelPainter::State {
 
     void lay_out();
     void record(GaugeState& g);
-    void draw(Image& target, const GaugeState& g, const std::vector<Call>& calls, const Box& box);
-    void draw_image(Image& target, const Image& picture, const Trimmed& visible, DrawnArtCache& copies,
+    void draw(Image* target, const GaugeState& g, std::vector<Call>& calls, const Box& box);
+    Box draw_image(Image* target, const Image& picture, const Trimmed& visible, DrawnArtCache& copies,
                     const Affine& to_image, const Placement& p, const Call* call, const Box& clip);
     TextPicture& text_picture(const Call& call, int gauge_width, int gauge_height);
 };
@@ -235,10 +236,10 @@ TextPicture& PanelPainter::State::text_picture(const Call& call, int gauge_width
 // at its size and placement, placed on whole pixels: the exact drawing of its pixels there, or,
 // under a window (a drum or tape sliding under it), drawn at its size and placed on the nearest
 // whole pixel. A turned picture drawn smaller is reduced once to that size, then turned there.
-void PanelPainter::State::draw_image(Image& target, const Image& picture, const Trimmed& visible,
-                                     DrawnArtCache& copies, const Affine& to_image, const Placement& p,
-                                     const Call* call, const Box& clip) {
-    if (visible.image.empty()) return;
+Box PanelPainter::State::draw_image(Image* target, const Image& picture, const Trimmed& visible,
+                                    DrawnArtCache& copies, const Affine& to_image, const Placement& p,
+                                    const Call* call, const Box& clip) {
+    if (visible.image.empty()) return {};
     // Frame point to picture point.
     Affine t;
     t.xx = to_image.xx / p.scale_x, t.xy = to_image.xy / p.scale_y;
@@ -246,7 +247,7 @@ void PanelPainter::State::draw_image(Image& target, const Image& picture, const 
     t.x0 = to_image.x0 - t.xx * p.x - t.xy * p.y;
     t.y0 = to_image.y0 - t.yx * p.x - t.yy * p.y;
     Affine to_frame;
-    if (!invert(t, to_frame)) return;
+    if (!invert(t, to_frame)) return {};
     const bool straight = t.xy == 0 && t.yx == 0 && t.xx > 0 && t.yy > 0;
     const bool windowed = call != nullptr && call->window != nullptr;
     const host::ImageEdges edges = windowed ? call->edges : host::ImageEdges::clear;
@@ -261,70 +262,101 @@ void PanelPainter::State::draw_image(Image& target, const Image& picture, const 
             int left = 0, top = 0;
             const Image& mask = drawn_art(w, Art::mask).drawn(art(w, Art::mask), wx, wy, w.width_px() * p.scale_x,
                                                               w.height_px() * p.scale_y, options, left, top);
-            if (mask.empty()) return;
+            if (mask.empty()) return {};
             window = {mask.pixman(), left, top, mask.width(), mask.height()};
         }
     }
     int left = 0, top = 0;
     if (edges == host::ImageEdges::clear && straight) {
-        if (t.xx == 1 && t.yy == 1 && t.x0 == std::floor(t.x0) && t.y0 == std::floor(t.y0)) {
-            blit(target, visible.image, visible.left - int(t.x0), visible.top - int(t.y0), clip, window);
-            return;
-        }
+        auto place = [&](const Image& r, int x, int y) {
+            if (target != nullptr) blit(*target, r, x, y, clip, window);
+            return blit_reach(r, x, y, window) & p.clip;
+        };
+        if (t.xx == 1 && t.yy == 1 && t.x0 == std::floor(t.x0) && t.y0 == std::floor(t.y0))
+            return place(visible.image, visible.left - int(t.x0), visible.top - int(t.y0));
         const double w = picture.width() / t.xx, h = picture.height() / t.yy;
         if (!windowed) {
             const Image& r = copies.drawn(picture, to_frame.x0, to_frame.y0, w, h, options, left, top);
-            blit(target, r, left, top, clip);
-            return;
+            return place(r, left, top);
         }
         const Image& r = copies.drawn(picture, 0, 0, w, h, options, left, top);
-        blit(target, r, int(std::floor(to_frame.x0 + 0.5)) + left, int(std::floor(to_frame.y0 + 0.5)) + top, clip,
-             window);
-        return;
+        return place(r, int(std::floor(to_frame.x0 + 0.5)) + left, int(std::floor(to_frame.y0 + 0.5)) + top);
     }
+    // Turned (or repeating): through `to_source`, by the span-limited sampler where no window
+    // cuts it.
+    auto draw_through = [&](const Image& source, const Affine& to_source) {
+        if (target != nullptr) {
+            if (window.mask == nullptr && edges == host::ImageEdges::clear) turn(*target, source, to_source, options, clip);
+            else compose(*target, source, to_source, window, options, edges, clip);
+        }
+        return compose_reach(source, to_source, window, edges) & p.clip;
+    };
     // Frame pixels per picture pixel along the picture's axes.
     const double along_x = std::hypot(to_frame.xx, to_frame.yx), along_y = std::hypot(to_frame.xy, to_frame.yy);
     if (along_x >= 1 - 1e-9 && along_y >= 1 - 1e-9) {
-        if (edges == host::ImageEdges::repeat) {
-            compose(target, picture, t, window, options, edges, clip);
-            return;
-        }
+        if (edges == host::ImageEdges::repeat) return draw_through(picture, t);
         // Only the visible part: beyond it the picture is clear.
         t.x0 -= visible.left, t.y0 -= visible.top;
-        if (window.mask == nullptr) turn(target, visible.image, t, options, clip);
-        else compose(target, visible.image, t, window, options, edges, clip);
-        return;
+        return draw_through(visible.image, t);
     }
     // Reduced once to the size it is drawn at, then drawn through the rest of the transform.
     const double w = std::max(1.0, std::round(picture.width() * std::min(along_x, 1.0)));
     const double h = std::max(1.0, std::round(picture.height() * std::min(along_y, 1.0)));
-    const Image& r = copies.drawn(picture, 0, 0, w, h, options, left, top);
-    if (r.empty()) return;
+    const Image& r = copies.drawn(picture, 0, 0, w, h, options, left, top, edges == host::ImageEdges::repeat);
+    if (r.empty()) return {};
     const double kx = w / picture.width(), ky = h / picture.height();
     Affine to_reduced = t;
     to_reduced.xx *= kx, to_reduced.xy *= kx, to_reduced.x0 = to_reduced.x0 * kx - left;
     to_reduced.yx *= ky, to_reduced.yy *= ky, to_reduced.y0 = to_reduced.y0 * ky - top;
-    if (window.mask == nullptr) turn(target, r, to_reduced, options, clip);
-    else compose(target, r, to_reduced, window, options, edges, clip);
+    return draw_through(r, to_reduced);
 }
 
-void PanelPainter::State::draw(Image& target, const GaugeState& g, const std::vector<Call>& calls, const Box& box) {
+// Draws the calls of a gauge that reach into `box`, or with no target only measures them; each
+// call keeps the frame pixels it covers.
+void PanelPainter::State::draw(Image* target, const GaugeState& g, std::vector<Call>& calls, const Box& box) {
     const Box clip = g.placement.clip & box;
-    if (clip.empty()) return;
-    for (const Call& call : calls) {
+    if (target != nullptr && clip.empty()) return;
+    for (Call& call : calls) {
+        if (target != nullptr && (call.drawn & clip).empty() && call.drawn != Box{}) continue;
         if (call.kind == Call::Kind::text) {
             const host::Bitmap* face = g.instance->background_bitmap();
             TextPicture& t = text_picture(call, face->width_px(), face->height_px());
             Affine to_picture;
             to_picture.x0 = -t.x, to_picture.y0 = -t.y;
-            draw_image(target, t.image, t.visible, t.copies, to_picture, g.placement, nullptr, clip);
+            call.drawn = draw_image(target, t.image, t.visible, t.copies, to_picture, g.placement, nullptr, clip);
             continue;
         }
         const Art kind = call.keyed ? Art::keyed : Art::opaque;
-        draw_image(target, art(*call.image, kind), trimmed_art(*call.image, kind), drawn_art(*call.image, kind),
-                   call.to_image, g.placement, &call, clip);
+        call.drawn = draw_image(target, art(*call.image, kind), trimmed_art(*call.image, kind),
+                                drawn_art(*call.image, kind), call.to_image, g.placement, &call, clip);
     }
 }
+
+namespace {
+
+// Adds `box` to `boxes`, merged with those it overlaps, so that no pixel is redrawn twice.
+void add_box(std::vector<Box>& boxes, Box box) {
+    if (box.empty()) return;
+    for (std::size_t i = 0; i < boxes.size();) {
+        const Box& b = boxes[i];
+        if ((b & box).empty()) {
+            ++i;
+            continue;
+        }
+        box = {std::min(box.x0, b.x0), std::min(box.y0, b.y0), std::max(box.x1, b.x1), std::max(box.y1, b.y1)};
+        boxes.erase(boxes.begin() + std::ptrdiff_t(i));
+        i = 0;
+    }
+    boxes.push_back(box);
+}
+
+Box united(const Box& a, const Box& b) {
+    if (a.empty()) return b;
+    if (b.empty()) return a;
+    return {std::min(a.x0, b.x0), std::min(a.y0, b.y0), std::max(a.x1, b.x1), std::max(a.y1, b.y1)};
+}
+
+}  // namespace
 
 std::vector<PixelBox> PanelPainter::paint() {
     State& s = *state_;
@@ -333,10 +365,11 @@ std::vector<PixelBox> PanelPainter::paint() {
     std::vector<PixelBox> changed;
     if (!s.painted) {
         s.static_layer = copy_of(s.backgrounds);
-        for (GaugeState& g : s.gauges) s.draw(s.static_layer, g, g.next_face, whole);
+        for (GaugeState& g : s.gauges) s.draw(&s.static_layer, g, g.next_face, whole);
         s.frame = copy_of(s.static_layer);
         for (GaugeState& g : s.gauges) {
-            s.draw(s.frame, g, g.next_top, whole);
+            for (Call& call : g.next_top) call.drawn = {};
+            s.draw(&s.frame, g, g.next_top, whole);
             std::swap(g.face, g.next_face);
             std::swap(g.top, g.next_top);
         }
@@ -345,26 +378,45 @@ std::vector<PixelBox> PanelPainter::paint() {
         if (!whole.empty()) changed.push_back({0, 0, whole.x1, whole.y1});
         return changed;
     }
-    // Faces first: a changed face is redrawn in the static layer with whatever else lies in its
-    // box, then the box is redrawn in the frame like that of any changed gauge.
+    // A changed face is redrawn in the static layer with whatever else lies in its gauge's box,
+    // and the box redrawn in the frame. Otherwise only what the gauge's changed calls covered
+    // and now cover is redrawn, with every call that reaches into it.
     std::vector<Box> faces, boxes;
     for (GaugeState& g : s.gauges) {
         const bool face_changed = g.next_face != g.face;
-        if (face_changed) faces.push_back(g.placement.clip);
-        if (face_changed || s.redraw_all || g.next_top != g.top) boxes.push_back(g.placement.clip);
+        if (face_changed) {
+            add_box(faces, g.placement.clip);
+            add_box(boxes, g.placement.clip);
+        }
+        const bool same_count = g.next_top.size() == g.top.size();
+        Box damage;
+        for (std::size_t i = 0; i < g.next_top.size(); ++i) {
+            Call& call = g.next_top[i];
+            if (same_count && !s.redraw_all && call == g.top[i]) {
+                call.drawn = g.top[i].drawn;
+                continue;
+            }
+            s.draw(nullptr, g, g.next_top, whole);   // measures where the new calls go
+            break;
+        }
+        for (std::size_t i = 0; i < g.next_top.size() || i < g.top.size(); ++i) {
+            const bool in_next = i < g.next_top.size(), in_last = i < g.top.size();
+            if (in_next && in_last && !s.redraw_all && g.next_top[i] == g.top[i]) continue;
+            if (in_next) damage = united(damage, g.next_top[i].drawn);
+            if (in_last) damage = united(damage, g.top[i].drawn);
+        }
+        add_box(boxes, damage & g.placement.clip);
         std::swap(g.face, g.next_face);
         std::swap(g.top, g.next_top);
     }
     s.redraw_all = false;
     for (const Box& box : faces) {
-        if (box.empty()) continue;
         copy_box(s.static_layer, s.backgrounds, box);
-        for (const GaugeState& g : s.gauges) s.draw(s.static_layer, g, g.face, box);
+        for (GaugeState& g : s.gauges) s.draw(&s.static_layer, g, g.face, box);
     }
     for (const Box& box : boxes) {
-        if (box.empty()) continue;
         copy_box(s.frame, s.static_layer, box);
-        for (const GaugeState& g : s.gauges) s.draw(s.frame, g, g.top, box);
+        for (GaugeState& g : s.gauges) s.draw(&s.frame, g, g.top, box);
         changed.push_back({box.x0, box.y0, box.x1 - box.x0, box.y1 - box.y0});
     }
     return changed;

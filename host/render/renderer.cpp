@@ -113,13 +113,14 @@ pixman_image_t* drawn_mask(const host::Bitmap& bitmap) {
 }
 
 const Image& DrawnArtCache::drawn(const Image& picture, double x, double y, double width, double height,
-                                  const Options& options, int& left, int& top) {
+                                  const Options& options, int& left, int& top, bool whole) {
     // The target pixels whose centres lie on the picture, and a pixel round them for the
     // edges a bilinear enlargement fades out over.
-    left = int(std::ceil(x - 0.5)) - 1, top = int(std::ceil(y - 0.5)) - 1;
+    const int margin = whole ? 0 : 1;
+    left = int(std::ceil(x - 0.5)) - margin, top = int(std::ceil(y - 0.5)) - margin;
     const double phase_x = x - left, phase_y = y - top;
     for (auto it = entries_.begin(); it != entries_.end(); ++it) {
-        if (it->smooth != options.smooth || it->width != width || it->height != height || it->phase_x != phase_x ||
+        if (it->smooth != options.smooth || it->whole != whole || it->width != width || it->height != height || it->phase_x != phase_x ||
             it->phase_y != phase_y)
             continue;
         if (it != entries_.begin()) entries_.splice(entries_.begin(), entries_, it);
@@ -128,11 +129,11 @@ const Image& DrawnArtCache::drawn(const Image& picture, double x, double y, doub
     }
     constexpr std::size_t kept = 8;
     if (entries_.size() >= kept) entries_.pop_back();
-    Image image(int(std::ceil(x + width - 0.5)) + 1 - left, int(std::ceil(y + height - 0.5)) + 1 - top);
+    Image image(int(std::ceil(x + width - 0.5)) + margin - left, int(std::ceil(y + height - 0.5)) + margin - top);
     draw_scaled(image, picture, phase_x, phase_y, width, height, options);
-    Trimmed visible = trimmed(std::move(image));
-    entries_.push_front({options.smooth, width, height, phase_x, phase_y, std::move(visible.image), visible.left,
-                         visible.top});
+    Trimmed visible = whole ? Trimmed{std::move(image), 0, 0} : trimmed(std::move(image));
+    entries_.push_front({options.smooth, width, height, phase_x, phase_y, whole, std::move(visible.image),
+                         visible.left, visible.top});
     left += visible.left, top += visible.top;
     return entries_.front().image;
 }
@@ -147,9 +148,6 @@ bool invert(const Affine& a, Affine& inverse) {
     return true;
 }
 
-namespace {
-
-// The target pixels that a source of w x h can reach through `to_source`.
 Box reach(const Affine& to_source, int w, int h) {
     Affine to_target;
     if (!invert(to_source, to_target)) return {};
@@ -165,6 +163,23 @@ Box reach(const Affine& to_source, int w, int h) {
     return {int(std::floor(min_x)) - 1, int(std::floor(min_y)) - 1, int(std::ceil(max_x)) + 1,
             int(std::ceil(max_y)) + 1};
 }
+
+Box compose_reach(const Image& source, const Affine& to_source, const Window& window, host::ImageEdges edges) {
+    const bool repeat = edges == host::ImageEdges::repeat && window.mask != nullptr;
+    if (window.mask != nullptr) {
+        const Box cut{window.x, window.y, window.x + window.width, window.y + window.height};
+        return repeat ? cut : cut & reach(to_source, source.width(), source.height());
+    }
+    return reach(to_source, source.width(), source.height());
+}
+
+Box blit_reach(const Image& source, int x, int y, const Window& window) {
+    const Box box{x, y, x + source.width(), y + source.height()};
+    if (window.mask == nullptr) return box;
+    return box & Box{window.x, window.y, window.x + window.width, window.y + window.height};
+}
+
+namespace {
 
 bool set_transform(pixman_image_t* image, const Affine& to_source) {
     // A point exactly on the border between two source pixels takes the right or lower one,
@@ -185,10 +200,7 @@ void compose(Image& target, const Image& source, const Affine& to_source, const 
              const Options& options, host::ImageEdges edges, Box clip) {
     if (source.empty() || target.empty()) return;
     const bool repeat = edges == host::ImageEdges::repeat && window.mask != nullptr;
-    Box box = clip & Box{0, 0, target.width(), target.height()};
-    if (!repeat) box = box & reach(to_source, source.width(), source.height());
-    if (window.mask != nullptr)
-        box = box & Box{window.x, window.y, window.x + window.width, window.y + window.height};
+    const Box box = clip & Box{0, 0, target.width(), target.height()} & compose_reach(source, to_source, window, edges);
     if (box.empty()) return;
 
     const pixman_filter_t filter = options.smooth ? PIXMAN_FILTER_BILINEAR : PIXMAN_FILTER_NEAREST;
@@ -317,9 +329,7 @@ void turn(Image& target, const Image& source, const Affine& t, const Options& op
 
 void blit(Image& target, const Image& source, int x, int y, Box clip, const Window& window) {
     if (source.empty() || target.empty()) return;
-    Box box = clip & Box{0, 0, target.width(), target.height()} & Box{x, y, x + source.width(), y + source.height()};
-    if (window.mask != nullptr)
-        box = box & Box{window.x, window.y, window.x + window.width, window.y + window.height};
+    const Box box = clip & Box{0, 0, target.width(), target.height()} & blit_reach(source, x, y, window);
     if (box.empty()) return;
     pixman_image_composite32(PIXMAN_OP_OVER, source.pixman(), window.mask, target.pixman(), box.x0 - x, box.y0 - y,
                              box.x0 - window.x, box.y0 - window.y, box.x0, box.y0, box.x1 - box.x0,
