@@ -10,14 +10,9 @@
 #include <cstring>
 #include <functional>
 #include <utility>
-#include <zlib.h>
 
 namespace render {
 
-// Measured on the default panel: see write_png_rows.
-int png_compression_level = 1;
-int png_compression_strategy = Z_DEFAULT_STRATEGY;
-int png_filters = PNG_FILTER_UP;
 
 Image::Image(int width, int height)
     : width_(width > 0 && height > 0 ? width : 0),
@@ -129,9 +124,11 @@ void file_row(const std::uint32_t* pixels, int width, bool with_alpha, std::uint
 
 void png_warned(png_structp, png_const_charp) {}
 
-// Rows through libpng's classic interface, which, unlike png_image, lets us choose the
-// speed settings: panel pictures are large flat areas, which the fastest zlib level with the
-// "up" filter and run-length-friendly strategy keeps as small as the default settings did.
+// Rows through libpng's classic interface, which, unlike png_image, lets us choose the speed
+// settings. Measured on the default panel: zlib's fastest level with every row "up"-filtered
+// writes a file a little smaller than png_image's defaults in a fifth of their time; run-length
+// coding alone is no faster here and a third larger, and choosing each row's filter costs more
+// than it saves.
 bool write_png_rows(const std::string& path, int width, int height, bool with_alpha,
                     const std::function<void(int, std::uint8_t*)>& row_of, std::string& error) {
     if (width <= 0 || height <= 0) {
@@ -153,9 +150,8 @@ bool write_png_rows(const std::string& path, int width, int height, bool with_al
         png_set_IHDR(png, info, png_uint_32(width), png_uint_32(height), 8,
                      with_alpha ? PNG_COLOR_TYPE_RGB_ALPHA : PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
                      PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-        png_set_compression_level(png, png_compression_level);
-        png_set_compression_strategy(png, png_compression_strategy);
-        png_set_filter(png, PNG_FILTER_TYPE_BASE, png_filters);
+        png_set_compression_level(png, 1);
+        png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_UP);
         png_write_info(png, info);
         for (int y = 0; y < height; ++y) {
             row_of(y, row.data());

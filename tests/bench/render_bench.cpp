@@ -3,7 +3,10 @@
 // takes them (tests/bench/README.md).
 #include <benchmark/benchmark.h>
 #include <pixman.h>
+#include <png.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -95,6 +98,43 @@ void Frame_first(benchmark::State& state) {
 }
 BENCHMARK(Frame_first)->Name("Frame/first")->ArgNames({"scale", "smooth"})->ArgsProduct({{1, 2}, {0, 1}});
 
+// The frame as it was drawn before the painter, for comparison in the same binary: every gauge
+// rendered alone at its bitmaps' size and the picture stretched (reduced) to its place.
+void Frame_composed(benchmark::State& state) {
+    DefaultPanel panel;
+    if (!panel.open()) return state.SkipWithError(panel.error.c_str());
+    const render::Options options = options_of(state);
+    const double k = options.scale;
+    std::vector<render::Image> backgrounds;
+    for (const host::PanelWindow& window : panel.layout.windows) {
+        render::Image& image = backgrounds.emplace_back(window.background ? window.background->width_px() : 0,
+                                                        window.background ? window.background->height_px() : 0);
+        for (std::size_t i = 0; window.background && i < window.background->pixels_rgb.size(); ++i) {
+            const std::uint32_t rgb = window.background->pixels_rgb[i] & 0xFFFFFF;
+            image.data()[i] = rgb == 0 ? 0 : 0xFF000000 | rgb;
+        }
+    }
+    int width = 0, height = 0;
+    for (const host::PanelWindow& window : panel.layout.windows) {
+        width = std::max(width, int(std::lround(window.width * k)));
+        height += int(std::lround(window.height * k));
+    }
+    for (auto _ : state) {
+        render::Image frame(width, height);
+        double top = 0;
+        for (std::size_t w = 0; w < panel.layout.windows.size(); ++w) {
+            const host::PanelWindow& window = panel.layout.windows[w];
+            render::draw_scaled(frame, backgrounds[w], 0, top, window.width * k, window.height * k, options);
+            for (const host::PlacedGauge& g : window.gauges)
+                render::draw_scaled(frame, render::render_gauge(*g.instance, options), g.x * k, top + g.y * k,
+                                    g.width * k, g.height * k, options);
+            top += std::lround(window.height * k);
+        }
+        benchmark::DoNotOptimize(frame.data());
+    }
+}
+BENCHMARK(Frame_composed)->Name("Frame/composed")->ArgNames({"scale", "smooth"})->ArgsProduct({{1, 2}, {0, 1}});
+
 void Frame_unchanged(benchmark::State& state) {
     DefaultPanel panel;
     if (!panel.open()) return state.SkipWithError(panel.error.c_str());
@@ -134,6 +174,23 @@ void Png(benchmark::State& state) {
         if (!render::write_png(frame, path, error)) state.SkipWithError(error.c_str());
 }
 BENCHMARK(Png)->ArgName("scale")->Arg(1)->Unit(benchmark::kMillisecond);
+
+// The file as png_image's defaults wrote it before, for comparison: straight RGBA, zlib's
+// default level, every filter tried.
+void Png_rgba_defaults(benchmark::State& state) {
+    const render::Image frame = panel_frame(state, double(state.range(0)));
+    const std::string path = std::string(BENCH_OUTPUT_DIR) + "/render_bench_rgba.png";
+    for (auto _ : state) {
+        const render::Rgba rgba = render::to_rgba(frame);
+        png_image png{};
+        png.version = PNG_IMAGE_VERSION;
+        png.width = png_uint_32(rgba.width), png.height = png_uint_32(rgba.height);
+        png.format = PNG_FORMAT_RGBA;
+        if (!png_image_write_to_file(&png, path.c_str(), 0, rgba.bytes.data(), 0, nullptr))
+            state.SkipWithError(png.message);
+    }
+}
+BENCHMARK(Png_rgba_defaults)->Name("Png/rgba_defaults")->ArgName("scale")->Arg(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -13,6 +13,7 @@
 #include "host/core/panel_host.h"
 #include "host/core/scenario.h"
 #include "host/render/animation.h"
+#include "host/render/panel_painter.h"
 #include "host/render/renderer.h"
 #include "host/sim/simulation.h"
 
@@ -160,13 +161,16 @@ int fly_command(int argc, char** argv, const std::string& default_gauge_dir) {
 
     render::Animation animation;
     render::Image frame;
+    // Between frames it redraws only what moved.
+    render::PanelPainter painter(layout, options.render);
     ProgressBar flying("flying   ");
     long long pass = 0;
     auto capture = [&] {
         if (options.at_s) {
             if (pass == target_pass) frame = render::render_panel(layout, options.render);
         } else if (pass % options.passes_per_frame == 0) {
-            animation.add_frame(render::render_panel(layout, options.render));
+            painter.paint();
+            animation.add_frame(painter.frame());
         }
         flying.show(static_cast<std::size_t>(pass), static_cast<std::size_t>(total_passes));
     };
