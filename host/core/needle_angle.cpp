@@ -7,8 +7,13 @@
 namespace host {
 
 double wrap_degrees(double angle_deg) {
+    if (angle_deg >= 0 && angle_deg < 360.0) return angle_deg;   // most needles, every pass
     if (!std::isfinite(angle_deg)) return 0;
-    double wrapped = std::fmod(angle_deg, 360.0);
+    // fmod is exact, and so are these two cases of it: within a turn of 0 it changes nothing,
+    // and from 360 to 720 the subtraction is exact.
+    double wrapped = angle_deg > -360.0 && angle_deg < 360.0  ? angle_deg
+                     : angle_deg >= 360.0 && angle_deg < 720.0 ? angle_deg - 360.0
+                                                                : std::fmod(angle_deg, 360.0);
     if (wrapped < 0) wrapped += 360.0;
     if (wrapped >= 360.0) wrapped -= 360.0;
     return wrapped;

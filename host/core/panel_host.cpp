@@ -269,12 +269,10 @@ GaugeInstance* PanelHostCore::find_instance(const std::string& instance_name) co
     return nullptr;
 }
 
-double PanelHostCore::variable(std::uint32_t id) const {
-    auto found = variables_.find(id);
-    return found == variables_.end() ? 0.0 : found->second;
+void PanelHostCore::set_variable(std::uint32_t id, double value) {
+    if (id < direct_variable_count) direct_variables_[id] = value;
+    else other_variables_[id] = value;
 }
-
-void PanelHostCore::set_variable(std::uint32_t id, double value) { variables_[id] = value; }
 
 void PanelHostCore::set_failure(std::uint32_t key, bool active) {
     if (active) failures_.insert(key);
@@ -283,24 +281,29 @@ void PanelHostCore::set_failure(std::uint32_t key, bool active) {
 
 void PanelHostCore::update_pass() {
     ++passes_;
-    variables_[host_var_tick_count] = variable(host_var_tick_count) + 1;
-    if (passes_ % passes_per_second == 0)
-        variables_[host_var_clock_s] = variable(host_var_clock_s) + 1;
+    set_variable(host_var_tick_count, variable(host_var_tick_count) + 1);
+    if (passes_ % passes_per_second == 0) set_variable(host_var_clock_s, variable(host_var_clock_s) + 1);
     if (simulator != nullptr) simulator->before_pass();
     // A module may kill or create nothing from inside an update, so the list is stable here.
     for (std::size_t i = 0; i < instances_.size(); ++i) {
         GaugeInstance& instance = *instances_[i];
         const GaugeRecord& record = *instance.record;
         Serving serving(serving_, &instance);
-        call_service(instance, service_pre_update);
+        // call_service without its checks and its own Serving, read afresh for every call as
+        // the module may change its record
+        auto service = [&record](std::uint32_t code) {
+            if (record.version == gauge_version_700 && record.gauge_callback != nullptr)
+                record.gauge_callback(0, code, 0);
+        };
+        service(service_pre_update);
         if (record.update != nullptr) record.update();
-        call_service(instance, service_post_update);
-        call_service(instance, service_pre_generate);
+        service(service_post_update);
+        service(service_pre_generate);
         if (record.generate != nullptr) record.generate(0);
-        call_service(instance, service_post_generate);
-        call_service(instance, service_pre_draw);
+        service(service_post_generate);
+        service(service_pre_draw);
         if (record.draw != nullptr) record.draw();
-        call_service(instance, service_post_draw);
+        service(service_post_draw);
     }
     if (after_pass) after_pass();
 }
@@ -428,6 +431,7 @@ std::uint32_t PanelHostCore::elements_kill(DrawElement* background) {
 // Update: every input of every element, in drawing order.
 
 std::uint32_t PanelHostCore::failure_action(const FailureRecord* failures) const {
+    if (failures_.empty()) return failure_action_none;
     for (const FailureRecord* record = failures; record != nullptr && record->key != 0; ++record)
         if (failure_active(record->key)) return record->action;
     return failure_action_none;

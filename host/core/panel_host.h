@@ -86,7 +86,11 @@ public:
     const std::vector<std::unique_ptr<GaugeInstance>>& instances() const { return instances_; }
     const std::vector<std::string>& module_dirs() const { return module_dirs_; }
 
-    double variable(std::uint32_t id) const;
+    double variable(std::uint32_t id) const {
+        if (id < direct_variable_count) return direct_variables_[id];
+        const auto found = other_variables_.find(id);
+        return found == other_variables_.end() ? 0.0 : found->second;
+    }
     void set_variable(std::uint32_t id, double value);
     void set_failure(std::uint32_t key, bool active);
     bool failure_active(std::uint32_t key) const { return failures_.count(key) != 0; }
@@ -126,7 +130,10 @@ private:
     std::vector<std::string> module_dirs_;
     std::map<std::string, std::unique_ptr<LoadedModule>> modules_;
     std::vector<std::unique_ptr<GaugeInstance>> instances_;
-    std::map<std::uint32_t, double> variables_;
+    // Variables are read many times a pass: the vocabulary's ids index an array, others a map.
+    static constexpr std::uint32_t direct_variable_count = 4096;
+    std::vector<double> direct_variables_ = std::vector<double>(direct_variable_count, 0.0);
+    std::map<std::uint32_t, double> other_variables_;
     std::set<std::uint32_t> failures_;
     std::uint64_t passes_ = 0;
     GaugeInstance* serving_ = nullptr;         // the instance whose routine is running
