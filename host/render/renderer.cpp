@@ -1,6 +1,9 @@
 #include "renderer.h"
 
 #include <pixman.h>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include <algorithm>
 #include <cmath>
@@ -243,9 +246,22 @@ inline void over(std::uint32_t& target, std::uint32_t source) {
     else if (source != 0) target = add_lanes(source, multiply_lanes(target, 0xFF - alpha));
 }
 
-// The four pixels round a point weighed by its 7-bit fractions, as pixman's bilinear filter does:
-// blue and red, green and alpha, each pair in the two 32-bit lanes of a 64-bit word.
+// The four pixels round a point weighed by its 7-bit fractions, as pixman's bilinear filter does.
 inline std::uint32_t bilinear(std::uint32_t tl, std::uint32_t tr, std::uint32_t bl, std::uint32_t br, int wx, int wy) {
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i top = _mm_unpacklo_epi8(_mm_cvtsi64_si128(std::int64_t(tl | std::uint64_t(tr) << 32)), zero);
+    const __m128i bottom = _mm_unpacklo_epi8(_mm_cvtsi64_si128(std::int64_t(bl | std::uint64_t(br) << 32)), zero);
+    // Down first: 16-bit lanes, left pixel's channels then the right's.
+    const __m128i down = _mm_add_epi16(_mm_mullo_epi16(top, _mm_set1_epi16(short(128 - wy))),
+                                       _mm_mullo_epi16(bottom, _mm_set1_epi16(short(wy))));
+    // Then across, each channel's left and right side by side, summed in 32 bits.
+    const __m128i pairs = _mm_unpacklo_epi16(down, _mm_srli_si128(down, 8));
+    const __m128i across = _mm_madd_epi16(pairs, _mm_set1_epi32(int(std::uint32_t(wx) << 16 | std::uint32_t(128 - wx))));
+    const __m128i channels = _mm_srli_epi32(across, 14);
+    const __m128i packed = _mm_packs_epi32(channels, zero);
+    return std::uint32_t(_mm_cvtsi128_si32(_mm_packus_epi16(packed, zero)));
+#else
     const std::uint64_t w_tl = std::uint64_t(128 - wx) * (128 - wy), w_tr = std::uint64_t(wx) * (128 - wy);
     const std::uint64_t w_bl = std::uint64_t(128 - wx) * wy, w_br = std::uint64_t(wx) * wy;
     auto blue_red = [](std::uint64_t p) { return (p & 0xFF) | ((p & 0xFF0000) << 16); };
@@ -256,55 +272,59 @@ inline std::uint32_t bilinear(std::uint32_t tl, std::uint32_t tr, std::uint32_t 
         (green_alpha(tl) * w_tl + green_alpha(tr) * w_tr + green_alpha(bl) * w_bl + green_alpha(br) * w_br) >> 14;
     return std::uint32_t((br_lanes & 0xFF) | ((br_lanes >> 16) & 0xFF0000) | ((ga_lanes & 0xFF) << 8) |
                          ((ga_lanes >> 8) & 0xFF000000));
+#endif
 }
 
 }  // namespace
 
 void turn(Image& target, const Image& source, const Affine& t, const Options& options, Box clip) {
     if (source.empty() || target.empty()) return;
-    Box box = clip & Box{0, 0, target.width(), target.height()} & reach(t, source.width(), source.height());
+    const Box box = clip & Box{0, 0, target.width(), target.height()} & reach(t, source.width(), source.height());
     if (box.empty()) return;
     const int w = source.width(), h = source.height();
     const bool smooth = options.smooth;
-    // Source points in 16.16 fixed point, as pixman's transforms are; the same nudge as compose.
+    // Source points in 16.16 fixed point, as pixman's transforms are, with compose's nudge;
+    // bilinear samples weigh the pixels round the point less half a pixel.
     constexpr double one = 65536, nudge = 1.0 / 512;
+    const double half = smooth ? 0.5 : 0;
     const std::int64_t step_x = std::llround(t.xx * one), step_y = std::llround(t.yx * one);
-    // Bilinear samples reach the pixels round the point less half a pixel.
-    const double lo = smooth ? -1 : 0, hi_x = smooth ? w : w, hi_y = smooth ? h : h;
+    // The points (less half) of a row fall in [low, high) on an axis for the columns found by
+    // these: widened by a pixel, as every point is checked all the same.
+    const double low = smooth ? -1 : 0;
+    const double inverse_xx = t.xx != 0 ? 1 / t.xx : 0, inverse_yx = t.yx != 0 ? 1 / t.yx : 0;
+    const std::uint32_t* pixels = source.data();
     for (int y = box.y0; y < box.y1; ++y) {
         const double cy = y + 0.5;
-        const double sx0 = t.xx * (box.x0 + 0.5) + t.xy * cy + t.x0 + nudge - (smooth ? 0.5 : 0);
-        const double sy0 = t.yx * (box.x0 + 0.5) + t.yy * cy + t.y0 + nudge - (smooth ? 0.5 : 0);
-        // The columns whose points fall in [lo, hi) on both axes, widened by a pixel; each
-        // point is checked below all the same.
-        double first = 0, last = box.x1 - box.x0;
-        auto narrow = [&](double start, double step, double low, double high) {
+        // Where the row's column 0 samples: every pixel steps from there, so that it samples
+        // the same point whatever box it is drawn in.
+        const double row_x = t.xx * 0.5 + t.xy * cy + t.x0 + nudge - half;
+        const double row_y = t.yx * 0.5 + t.yy * cy + t.y0 + nudge - half;
+        double first = box.x0, last = box.x1;
+        auto narrow = [&](double start, double step, double inverse, int high) {
             if (step == 0) {
-                if (!(start >= low - 1 && start < high + 1)) last = -1;
+                if (!(start >= low - 1 && start < high + 1)) last = first;
                 return;
             }
-            double a = (low - start) / step, b = (high - start) / step;
+            double a = (low - start) * inverse, b = (high - start) * inverse;
             if (a > b) std::swap(a, b);
             first = std::max(first, std::floor(a) - 1), last = std::min(last, std::ceil(b) + 1);
         };
-        narrow(sx0, t.xx, lo, hi_x);
-        narrow(sy0, t.yx, lo, hi_y);
+        narrow(row_x, t.xx, inverse_xx, w);
+        narrow(row_y, t.yx, inverse_yx, h);
         if (!(last > first)) continue;
-        const int x_first = box.x0 + int(first), x_last = box.x0 + int(last);
-        // Stepped from the row's column 0, so that a pixel samples the same point whatever box
-        // it is drawn in.
-        const double half = smooth ? 0.5 : 0;
-        std::int64_t fx = std::llround((t.xx * 0.5 + t.xy * cy + t.x0 + nudge - half) * one) + step_x * x_first;
-        std::int64_t fy = std::llround((t.yx * 0.5 + t.yy * cy + t.y0 + nudge - half) * one) + step_y * x_first;
+        const int x_first = int(first), x_last = int(last);
+        std::int64_t fx = std::llround(row_x * one) + step_x * x_first;
+        std::int64_t fy = std::llround(row_y * one) + step_y * x_first;
         std::uint32_t* out = target.data() + std::size_t(y) * target.width();
-        const std::uint32_t* pixels = source.data();
+        if (!smooth) {
+            for (int x = x_first; x < x_last; ++x, fx += step_x, fy += step_y) {
+                const std::uint64_t ix = std::uint64_t(fx >> 16), iy = std::uint64_t(fy >> 16);
+                if (ix < std::uint64_t(w) && iy < std::uint64_t(h)) over(out[x], pixels[iy * w + ix]);
+            }
+            continue;
+        }
         for (int x = x_first; x < x_last; ++x, fx += step_x, fy += step_y) {
             const std::int64_t ix = fx >> 16, iy = fy >> 16;
-            if (!smooth) {
-                if (ix < 0 || iy < 0 || ix >= w || iy >= h) continue;
-                over(out[x], pixels[std::size_t(iy) * w + ix]);
-                continue;
-            }
             if (ix < -1 || iy < -1 || ix >= w || iy >= h) continue;
             std::uint32_t tl, tr, bl, br;
             if (ix >= 0 && iy >= 0 && ix + 1 < w && iy + 1 < h) {
@@ -317,12 +337,8 @@ void turn(Image& target, const Image& source, const Affine& t, const Options& op
                 tl = at(ix, iy), tr = at(ix + 1, iy), bl = at(ix, iy + 1), br = at(ix + 1, iy + 1);
             }
             // Flat neighbourhoods, clear or of one colour, need no weighing.
-            if (tl == tr && tl == bl && tl == br) {
-                over(out[x], tl);
-                continue;
-            }
-            const int wx = int((fx >> 9) & 0x7F), wy = int((fy >> 9) & 0x7F);
-            over(out[x], bilinear(tl, tr, bl, br, wx, wy));
+            if (tl == tr && tl == bl && tl == br) over(out[x], tl);
+            else over(out[x], bilinear(tl, tr, bl, br, int((fx >> 9) & 0x7F), int((fy >> 9) & 0x7F)));
         }
     }
 }
