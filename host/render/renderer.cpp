@@ -293,6 +293,12 @@ void turn(Image& target, const Image& source, const Affine& t, const Options& op
     const double low = smooth ? -1 : 0;
     const double inverse_xx = t.xx != 0 ? 1 / t.xx : 0, inverse_yx = t.yx != 0 ? 1 / t.yx : 0;
     const std::uint32_t* pixels = source.data();
+    // Row bounds well inside an int's range (the box is), without libm's calls.
+    auto floor_of = [](double v) {
+        const double whole = double(std::int64_t(v));
+        return whole > v ? whole - 1 : whole;
+    };
+    auto fixed = [](double v) { return std::int64_t(v >= 0 ? v + 0.5 : v - 0.5); };
     for (int y = box.y0; y < box.y1; ++y) {
         const double cy = y + 0.5;
         // Where the row's column 0 samples: every pixel steps from there, so that it samples
@@ -307,14 +313,15 @@ void turn(Image& target, const Image& source, const Affine& t, const Options& op
             }
             double a = (low - start) * inverse, b = (high - start) * inverse;
             if (a > b) std::swap(a, b);
-            first = std::max(first, std::floor(a) - 1), last = std::min(last, std::ceil(b) + 1);
+            a = std::max(a, first), b = std::min(b, last);
+            first = std::max(first, floor_of(a) - 1), last = std::min(last, floor_of(b) + 2);
         };
         narrow(row_x, t.xx, inverse_xx, w);
         narrow(row_y, t.yx, inverse_yx, h);
         if (!(last > first)) continue;
         const int x_first = int(first), x_last = int(last);
-        std::int64_t fx = std::llround(row_x * one) + step_x * x_first;
-        std::int64_t fy = std::llround(row_y * one) + step_y * x_first;
+        std::int64_t fx = fixed(row_x * one) + step_x * x_first;
+        std::int64_t fy = fixed(row_y * one) + step_y * x_first;
         std::uint32_t* out = target.data() + std::size_t(y) * target.width();
         if (!smooth) {
             for (int x = x_first; x < x_last; ++x, fx += step_x, fy += step_y) {
