@@ -431,6 +431,30 @@ TEST_P(PainterTest, KeptFrameEqualsAFreshDrawingAfterRandomPasses) {
     EXPECT_EQ(painter.paint().size(), 0u);
 }
 
+// The boxes a paint returns are what a live page sends: one moved needle sends its own
+// surroundings, not its gauge's whole box, let alone the panel.
+TEST_P(PainterTest, OneMovedNeedleChangesOnlyPixelsRoundIt) {
+    constexpr std::uint32_t mach_x20480 = 64;
+    render::PanelPainter painter(panel_, options_);
+    host_->update_pass();
+    painter.paint();
+    const host::PlacedGauge* mach = &panel_.windows.at(0).gauges.at(0);   // the panel's first gauge
+    host_->set_variable(mach_x20480, 0.5 * 20480);
+    host_->update_pass();
+    const std::vector<render::PixelBox> boxes = painter.paint();
+    ASSERT_FALSE(boxes.empty());
+    const double k = options_.scale;
+    long area = 0;
+    for (const render::PixelBox& b : boxes) {
+        EXPECT_GE(b.x, std::floor(mach->x * k) - 1);
+        EXPECT_GE(b.y, std::floor(mach->y * k) - 1);
+        EXPECT_LE(b.x + b.width, std::ceil((mach->x + mach->width) * k) + 1);
+        EXPECT_LE(b.y + b.height, std::ceil((mach->y + mach->height) * k) + 1);
+        area += long(b.width) * b.height;
+    }
+    EXPECT_LT(double(area), 0.8 * mach->width * k * mach->height * k) << "the whole gauge redrawn";
+}
+
 INSTANTIATE_TEST_SUITE_P(Scales, PainterTest,
                          ::testing::Values(PainterCase{1, false}, PainterCase{1, true}, PainterCase{0.67, true},
                                            PainterCase{2, false}));
