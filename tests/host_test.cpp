@@ -1,4 +1,7 @@
 // The host's evaluation, mouse and lifecycle rules, driven through the Testbed module.
+#include <gmock/gmock.h>
+
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <numbers>
@@ -413,6 +416,23 @@ TEST_F(HostTest, Version700ServicesElementsAndAreas) {
     EXPECT_EQ(take_trace(), "command 62 1\n");
     panel_.kill_instance(gauge);
     EXPECT_EQ(take_trace(), "event 79000 15\nevent 79000 12\nevent 79000 13\n");
+}
+
+// Each instance knows the host variables it reads: through its module's own records (bound on
+// install, read on update) and through its elements' sources; not those another instance reads.
+TEST_F(HostTest, InstancesRecordTheVariablesTheyRead) {
+    auto& bound = create("b", "Testbed", "bind_on_install");
+    auto& updating = create("u", "Testbed", "read_on_update");
+    auto& needles = create("n", "Testbed", "needles");
+    update();
+    EXPECT_THAT(bound.variables_read, ::testing::ElementsAre(5001));
+    EXPECT_THAT(updating.variables_read, ::testing::ElementsAre(5003));
+    EXPECT_THAT(needles.variables_read, ::testing::IsSupersetOf({1001, 1002, 1003, 1004, 1005, 1006}));
+    EXPECT_THAT(needles.variables_read, ::testing::Not(::testing::Contains(5001)));
+    EXPECT_TRUE(std::is_sorted(needles.variables_read.begin(), needles.variables_read.end()));
+    const std::size_t known = needles.variables_read.size();
+    update(3);
+    EXPECT_EQ(needles.variables_read.size(), known);
 }
 
 TEST_F(HostTest, TickAndClockAdvancePerPass) {

@@ -45,7 +45,10 @@ const ElementKindDescription& element_kind(std::uint32_t kind) {
 double read_input(const EvaluateContext& context, gauge::ModuleVariable& source,
                   gauge::SourceCallback source_callback, gauge::ElementCallback element_callback,
                   gauge::DrawElement* element) {
-    if (source.variable_id != 0) source.value = context.host.variable(source.variable_id);
+    if (source.variable_id != 0) {
+        context.host.note_variable_read(source.variable_id);
+        source.value = context.host.variable(source.variable_id);
+    }
     if (element_callback != nullptr && context.version_700) return element_callback(element);
     if (source_callback != nullptr) return source_callback(&source);
     return source.variable_id != 0 ? source.value : 0.0;

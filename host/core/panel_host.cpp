@@ -1,5 +1,6 @@
 #include "panel_host.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <utility>
 
@@ -328,7 +329,16 @@ std::uint32_t PanelHostCore::panel_command(std::uint32_t command) {
 }
 
 void PanelHostCore::read_variable(ModuleVariable* variable) {
-    if (variable != nullptr) variable->value = this->variable(variable->variable_id);
+    if (variable == nullptr) return;
+    note_variable_read(variable->variable_id);
+    variable->value = this->variable(variable->variable_id);
+}
+
+void PanelHostCore::note_variable_read(std::uint32_t id) const {
+    if (serving_ == nullptr) return;
+    std::vector<std::uint32_t>& read = serving_->variables_read;
+    const auto at = std::lower_bound(read.begin(), read.end(), id);
+    if (at == read.end() || *at != id) read.insert(at, id);
 }
 
 GaugeInstance* PanelHostCore::serving(DrawElement* background) const {

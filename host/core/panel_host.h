@@ -49,6 +49,9 @@ struct GaugeInstance {
     // Bitmaps loaded through a resource handle other than the module's own.
     std::vector<std::shared_ptr<const Bitmap>> foreign_bitmaps;
     MouseList mouse;
+    // Every host variable this instance has read so far (its module's reads and binds while it
+    // was being served, its elements' sources), ascending: what a live panel offers controls for.
+    std::vector<std::uint32_t> variables_read;
 
     bool version_700() const { return record->version == gauge::gauge_version_700; }
     gauge::DrawElement* background() const { return record->elements[0]; }
@@ -118,6 +121,9 @@ public:
     std::uint32_t register_mouse_areas(gauge::MouseArea* areas, gauge::GaugeRecord* gauge, bool on);
     std::uint32_t panel_command(std::uint32_t command);
     void read_variable(gauge::ModuleVariable* variable);
+    // Adds `id` to the variables_read of the instance being served, if any. Allocates only the
+    // first time an instance meets a variable.
+    void note_variable_read(std::uint32_t id) const;
 
 private:
     GaugeInstance* serving(gauge::DrawElement* background) const;
