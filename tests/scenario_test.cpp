@@ -79,4 +79,54 @@ TEST_F(ScenarioTest, RuntimeErrorsStopTheRun) {
     }
 }
 
+// Played a pass at a time by a host that runs its own passes, a scenario does what the runner
+// does: the same trace and the same variables on every pass, ramps included; an error stops it.
+TEST(ScenarioPlayerTest, PlaysPassByPassAsTheRunnerRuns) {
+    const std::string text =
+        "gauge c Testbed!controls\ngauge n Testbed!needles\nset 1001 10\nupdate 2\n"
+        "click c 65 65 2\nramp 4 1001 50 1002 -8\nupdate\nset 1003 7\nramp 0 1001 99\nupdate 0\n"
+        "ramp 2 1001 0\n";
+    std::vector<host::ScenarioCommand> commands;
+    std::string error;
+    ASSERT_TRUE(host::parse_scenario_text("s.scn", text, commands, error)) << error;
+    auto record_passes = [](host::PanelHostCore& host, std::ostringstream& trace) {
+        host.after_pass = [&host, &trace] {
+            trace << "pass " << host.variable(1) << ' ' << host.variable(1001) << ' ' << host.variable(1002) << ' '
+                  << host.variable(1003) << '\n';
+        };
+    };
+    // One host at a time: modules serve the host made last.
+    std::ostringstream run_trace, play_trace, errors;
+    {
+        host::PanelHostCore running({TEST_GAUGE_DIR, GAUGE_DIR});
+        record_passes(running, run_trace);
+        ASSERT_EQ(host::ScenarioRunner({running, run_trace, errors, {}}).run(commands), host::scenario_ok);
+    }
+    {
+        host::PanelHostCore playing({TEST_GAUGE_DIR, GAUGE_DIR});
+        record_passes(playing, play_trace);
+        host::ScenarioPlayer player({playing, play_trace, errors, {}}, commands);
+        int passes = 0;
+        while (player.next_pass()) {
+            playing.update_pass();
+            ++passes;
+        }
+        EXPECT_TRUE(player.finished());
+        EXPECT_EQ(passes, 9);
+    }
+    EXPECT_EQ(play_trace.str(), run_trace.str());
+    EXPECT_NE(run_trace.str().find("pass 4 30 -4 0\n"), std::string::npos) << run_trace.str();
+    EXPECT_EQ(errors.str(), "");
+
+    host::PanelHostCore failing({TEST_GAUGE_DIR, GAUGE_DIR});
+    std::ostringstream ignored;
+    commands.clear();
+    ASSERT_TRUE(host::parse_scenario_text("bad.scn", "update\nkill nobody\nupdate 5\n", commands, error));
+    host::ScenarioPlayer stopping({failing, ignored, errors, {}}, commands);
+    EXPECT_TRUE(stopping.next_pass());
+    EXPECT_FALSE(stopping.next_pass());
+    EXPECT_TRUE(stopping.finished());
+    EXPECT_EQ(errors.str(), "bad.scn:2: no gauge instance called nobody (none created)\n");
+}
+
 }  // namespace

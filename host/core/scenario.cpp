@@ -135,6 +135,11 @@ struct Step {
 
 ScenarioStatus run_expect(const Step& step);
 
+// A ramp's value on its pass k of `passes`: a straight line that ends exactly on `to`.
+double ramp_value(double from, double to, long long k, long long passes) {
+    return k == passes ? to : from + (to - from) * double(k) / double(passes);
+}
+
 struct CommandRow {
     const char* verb;
     std::size_t min_args, max_args;
@@ -250,7 +255,7 @@ const CommandRow command_rows[] = {
          }
          for (long long k = 1; k <= passes; ++k) {
              for (const auto& [variable, from, to] : moves)
-                 s.runner.host.set_variable(variable, k == passes ? to : from + (to - from) * double(k) / double(passes));
+                 s.runner.host.set_variable(variable, ramp_value(from, to, k, passes));
              s.runner.host.update_pass();
          }
          return scenario_ok;
@@ -462,6 +467,44 @@ ScenarioStatus ScenarioRunner::run(const std::vector<ScenarioCommand>& commands)
     }
     trace.flush();
     return status;
+}
+
+bool ScenarioPlayer::next_pass() {
+    runner_.host.trace = &runner_.trace;
+    while (!failed_) {
+        if (passes_due_ > 0) {
+            ++pass_count_;
+            --passes_due_;
+            const long long passes = pass_count_ + passes_due_;
+            for (const RampMove& move : ramp_)
+                runner_.host.set_variable(move.variable, ramp_value(move.from, move.to, pass_count_, passes));
+            return true;
+        }
+        if (next_command_ >= commands_.size()) return false;
+        const ScenarioCommand& command = commands_[next_command_++];
+        const std::vector<std::string>& w = command.words;
+        ramp_.clear();
+        pass_count_ = 0;
+        if (w[0] == "update") {
+            passes_due_ = w.size() > 1 ? *parse_integer(w[1]) : 1;
+        } else if (w[0] == "ramp") {
+            passes_due_ = *parse_integer(w[1]);
+            for (std::size_t i = 2; i < w.size(); i += 2) {
+                const std::uint32_t variable = *named_value(host_variable_word, w[i]);
+                ramp_.push_back({variable, runner_.host.variable(variable), *parse_number(w[i + 1])});
+            }
+        } else if (command_row(w[0])->run(Step{runner_, command}) == scenario_bad_input) {
+            failed_ = true;
+        }
+    }
+    return false;
+}
+
+void ScenarioPlayer::restart() {
+    next_command_ = 0;
+    passes_due_ = pass_count_ = 0;
+    ramp_.clear();
+    failed_ = false;
 }
 
 }  // namespace host

@@ -47,4 +47,35 @@ struct ScenarioRunner {
     ScenarioStatus run(const std::vector<ScenarioCommand>& commands);
 };
 
+// Plays scenario commands one update pass at a time, for a host that runs its passes itself
+// (the live panel): the same commands, the same trace and the same values on every pass as
+// ScenarioRunner::run, except that the caller performs each pass.
+class ScenarioPlayer {
+public:
+    ScenarioPlayer(ScenarioRunner runner, std::vector<ScenarioCommand> commands)
+        : runner_(std::move(runner)), commands_(std::move(commands)) {}
+
+    // Runs the commands up to the next pass of an `update` or `ramp` and sets what a ramp
+    // sets for that pass; the caller then runs the pass. False, with nothing left due, once the
+    // scenario has ended or stopped at an error (written to the runner's errors).
+    bool next_pass();
+    bool finished() const { return failed_ || (passes_due_ == 0 && next_command_ >= commands_.size()); }
+    // From the first command again (the host keeps what the scenario did to it).
+    void restart();
+    std::size_t command_count() const { return commands_.size(); }
+    std::size_t commands_run() const { return next_command_; }
+
+private:
+    struct RampMove {
+        std::uint32_t variable;
+        double from, to;
+    };
+    ScenarioRunner runner_;
+    std::vector<ScenarioCommand> commands_;
+    std::size_t next_command_ = 0;
+    long long passes_due_ = 0, pass_count_ = 0;   // of the current update or ramp
+    std::vector<RampMove> ramp_;
+    bool failed_ = false;
+};
+
 }  // namespace host
