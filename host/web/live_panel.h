@@ -1,0 +1,155 @@
+// The live panel: one panel host with its simulation and, optionally, a scenario playing on it,
+// shared by every browser attached. Browsers talk to it in JSON messages (the page's protocol,
+// below); it answers them, sends each the pieces of the frame that changed at the scale it
+// asked for, and the log of key events and panel commands as the trace words them.
+//
+// Everything here runs on one thread: the server's, which calls tick() 18 times a second.
+//
+// From a browser:
+//   {"type":"view","scale":S}                 frames painted at S device pixels a panel pixel
+//   {"type":"press","x":X,"y":Y,"scale":S}    a press at pixel (X, Y) of a frame drawn at S
+//   {"type":"release"}                        the press ends (repeating areas stop)
+//   {"type":"set","id":ID,"value":V}          a host variable (V a number, "nan", "inf", "-inf")
+//   {"type":"fail","key":KEY,"on":true}       a failure switch
+//   {"type":"scenario","action":"play"|"pause"|"restart"} and/or "speed":F
+// To a browser: "panel" (the layout, gauges with their mouse areas, variables, failures,
+// scenario), "variables" (the list, when a gauge reads a new one), "values", "failures",
+// "scenario", "log", "error"; and binary frame pieces: five little-endian u32 (scale, x, y,
+// width, height in frame pixels) followed by the piece as PNG.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "host/core/panel_config.h"
+#include "host/core/panel_host.h"
+#include "host/core/scenario.h"
+#include "host/render/panel_painter.h"
+#include "host/sim/simulation.h"
+
+namespace web {
+
+inline constexpr double passes_per_second = 18;
+// The scales frames are painted at: a browser asks for the one that covers its zoom.
+inline constexpr int frame_scales[] = {1, 2, 3};
+// A message longer than this is refused with an error.
+inline constexpr std::size_t max_message_bytes = 4096;
+// Each browser may send this many messages at once, and this many more each pass.
+inline constexpr double message_burst = 90;
+inline constexpr double messages_per_pass = 5;
+// A held press on a repeating area fires again after this many passes, then every
+// repeat_every_passes: the host's repeat rate (3 a second to start, then 9 a second).
+inline constexpr int repeat_delay_passes = 6;
+inline constexpr int repeat_every_passes = 2;
+// A browser whose connection holds more unsent bytes than this misses frame pieces and gets
+// the whole frame once it has caught up.
+inline constexpr std::size_t max_queued_frame_bytes = 4 << 20;
+// Values of the variables go out every few passes, only those that changed.
+inline constexpr int values_every_passes = 3;
+
+// Where messages to one browser go; the server queues them on its connection.
+class ClientOutbox {
+public:
+    virtual ~ClientOutbox() = default;
+    virtual void send_text(std::string json) = 0;
+    virtual void send_binary(std::shared_ptr<const std::string> bytes) = 0;
+    virtual std::size_t queued_bytes() const = 0;
+};
+
+struct LivePanelOptions {
+    std::string panel_dir;                  // its panel.cfg
+    std::vector<std::string> gauge_dirs;    // after the panel's own folder
+    std::string scenario_path;              // empty: none
+};
+
+// A gauge's background pixel under a point of the panel.
+struct GaugePoint {
+    host::GaugeInstance* instance = nullptr;
+    std::int32_t x = 0, y = 0;
+};
+
+class LivePanel {
+public:
+    using ClientId = std::uint64_t;
+
+    LivePanel();
+    ~LivePanel();
+    LivePanel(const LivePanel&) = delete;
+    LivePanel& operator=(const LivePanel&) = delete;
+
+    // Opens the panel and reads the scenario; false with "what is wrong" in `error`.
+    bool open(const LivePanelOptions& options, std::string& error);
+
+    // A browser attached: it is sent the panel's description, then frames at scale 1 until it
+    // says which scale it wants.
+    ClientId connect(ClientOutbox& outbox);
+    void disconnect(ClientId client);
+    // One message from a browser; errors are answered to it alone.
+    void receive(ClientId client, std::string_view message);
+    // One pass of time (1/18 s): the scenario's passes as its speed says, else one pass; then
+    // the log, the values and the frames go out.
+    void tick();
+
+    // The gauge drawn topmost at pixel (x, y) of a frame painted at `scale`, and the pixel of
+    // its background there; none where no gauge is.
+    std::optional<GaugePoint> gauge_point(double frame_x, double frame_y, double scale) const;
+
+    host::PanelHostCore& host() { return *host_; }
+    const host::Panel& layout() const { return layout_; }
+    std::size_t client_count() const { return clients_.size(); }
+    // Every host variable some gauge of the panel has read, ascending.
+    std::vector<std::uint32_t> variables_read() const;
+
+private:
+    struct Client;
+    struct HeldPress {
+        host::GaugeInstance* instance = nullptr;
+        std::int32_t x = 0, y = 0;
+        long passes_held = 0;
+    };
+    struct Scenario {
+        std::string name;
+        std::unique_ptr<host::ScenarioPlayer> player;
+        bool playing = true;
+        double speed = 1;
+        double pass_credit = 0;
+    };
+
+    void handle(Client& client, std::string_view message);
+    void error(Client& client, const std::string& message);
+    void press(Client& client, double x, double y, double scale);
+    void repeat_held_presses();
+    void set_view(Client& client, int scale);
+    void one_pass();
+    void send_log();
+    void send_values(bool force);
+    void send_frames();
+    void broadcast(const std::string& json);
+    std::string panel_message() const;
+    std::string variables_message() const;
+    std::string failures_message() const;
+    std::string scenario_message() const;
+    render::PanelPainter& painter(int scale);
+
+    std::unique_ptr<host::PanelHostCore> host_;
+    std::unique_ptr<sim::Simulation> simulation_;
+    host::Panel layout_;
+    std::ostringstream trace_;
+    std::ostringstream scenario_errors_;
+    std::optional<Scenario> scenario_;
+    std::map<ClientId, std::unique_ptr<Client>> clients_;
+    ClientId next_client_ = 1;
+    std::map<int, std::unique_ptr<render::PanelPainter>> painters_;
+    std::vector<std::uint32_t> variables_sent_;
+    std::map<std::uint32_t, double> values_sent_;
+    std::vector<std::uint32_t> failures_sent_;
+    long long passes_ = 0;
+};
+
+}  // namespace web
