@@ -24,6 +24,30 @@ std::uint8_t unpremultiplied(std::uint32_t pixel, int shift, std::uint32_t alpha
     return static_cast<std::uint8_t>(std::min<std::uint32_t>(255, (channel * 255 + alpha / 2) / alpha));
 }
 
+// Speed over size: these pieces live for one frame.
+bool write_png_rows(std::string& out, png_bytepp rows, int width, int height, int color_type) {
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png != nullptr ? png_create_info_struct(png) : nullptr;
+    if (info == nullptr) {
+        png_destroy_write_struct(&png, nullptr);
+        return false;
+    }
+    if (setjmp(png_jmpbuf(png))) {
+        png_destroy_write_struct(&png, &info);
+        return false;
+    }
+    png_set_write_fn(png, &out, append_to_string, flush_nothing);
+    png_set_IHDR(png, info, width, height, 8, color_type, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+                 PNG_FILTER_TYPE_DEFAULT);
+    png_set_compression_level(png, Z_BEST_SPEED);
+    png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_SUB | PNG_FILTER_UP);
+    png_write_info(png, info);
+    png_write_image(png, rows);
+    png_write_end(png, info);
+    png_destroy_write_struct(&png, &info);
+    return true;
+}
+
 }  // namespace
 
 std::string encode_png_piece(const render::Image& frame, FrameBox box) {
@@ -51,27 +75,12 @@ std::string encode_png_piece(const render::Image& frame, FrameBox box) {
             if (!opaque) *out++ = static_cast<std::uint8_t>(alpha);
         }
 
+    std::vector<png_bytep> row_pointers(height);
+    for (int y = 0; y < height; ++y) row_pointers[y] = rows.data() + std::size_t(y) * width * channels;
+    const int color_type = opaque ? PNG_COLOR_TYPE_RGB : PNG_COLOR_TYPE_RGB_ALPHA;
+
     std::string png_bytes;
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png != nullptr ? png_create_info_struct(png) : nullptr;
-    if (info == nullptr) {
-        png_destroy_write_struct(&png, nullptr);
-        return {};
-    }
-    if (setjmp(png_jmpbuf(png))) {
-        png_destroy_write_struct(&png, &info);
-        return {};
-    }
-    png_set_write_fn(png, &png_bytes, append_to_string, flush_nothing);
-    png_set_IHDR(png, info, width, height, 8, opaque ? PNG_COLOR_TYPE_RGB : PNG_COLOR_TYPE_RGB_ALPHA,
-                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    // Speed over size: these pieces live for one frame.
-    png_set_compression_level(png, Z_BEST_SPEED);
-    png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_SUB | PNG_FILTER_UP);
-    png_write_info(png, info);
-    for (int y = 0; y < height; ++y) png_write_row(png, rows.data() + std::size_t(y) * width * channels);
-    png_write_end(png, info);
-    png_destroy_write_struct(&png, &info);
+    if (!write_png_rows(png_bytes, row_pointers.data(), width, height, color_type)) return {};
     return png_bytes;
 }
 

@@ -12,6 +12,7 @@
 #include "host/core/scenario.h"
 #include "host/render/renderer.h"
 #include "host/sim/simulation.h"
+#include "serve.h"
 #include "usage.h"
 
 namespace {
@@ -144,10 +145,14 @@ int render_entry(int argc, char** argv, const char* default_gauge_dir) {
 int fly_entry(int argc, char** argv, const char* default_gauge_dir) {
     return fly_command(argc, argv, default_gauge_dir);
 }
+int serve_entry(int argc, char** argv, const char* default_gauge_dir) {
+    return serve_command(argc, argv, default_gauge_dir);
+}
 
 constexpr PanelviewDrawCommand commands[] = {
     {"render", render_entry},
     {"fly", fly_entry},
+    {"serve", serve_entry},
     {nullptr, nullptr},
 };
 

@@ -17,6 +17,10 @@ inline constexpr const char* panelview_usage_text =
     "      fly a scenario on a panel's gauges with the simulation behind them: an animation,\n"
     "      a frame every N passes (6) shown CS hundredths of a second (10), or the one frame\n"
     "      SECONDS into the flight; drawn smooth unless --whole-pixels\n"
+    "  panelview serve PANEL_DIR [--port N] [--bind ADDR] [--scenario FILE] [--gauges DIR]...\n"
+    "      the panel live in a browser at the address it prints (127.0.0.1 and any free\n"
+    "      port unless given): press its buttons, move the host variables its gauges read,\n"
+    "      switch failures, play a scenario; Ctrl-C stops\n"
 #endif
     "\n"
     "Modules are looked up in the --gauges folders in order, then next to panelview\n"

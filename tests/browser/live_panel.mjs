@@ -1,0 +1,62 @@
+// The live panel in Chromium: a press on the autopilot's ALTITUDE window steps the pre-select
+// (its event in the log, its digits redrawn), the airspeed control turns the airspeed needle.
+// usage: node live_panel.mjs PANELVIEW PANEL_DIR OUTPUT_DIR
+import assert from 'node:assert/strict';
+import path from 'node:path';
+
+import {
+  differingPixels, eventually, framePixels, frameBox, gauge, launchBrowser, openPanel, pagePoint,
+  playwrightOrSkip, runChecks, startServer, stopServer,
+} from './support.mjs';
+
+const [panelview, panelDir, outputDir] = process.argv.slice(2);
+const playwright = playwrightOrSkip();
+const server = await startServer(panelview, panelDir);
+const browser = await launchBrowser(playwright);
+let page, problems;
+
+// The autopilot's ALTITUDE window, in its background's pixels; its right half steps up.
+const altitudeWindow = { x: 59, y: 14, width: 48, height: 15 };
+const altitudeUpPoint = { x: 94, y: 24 };
+
+await runChecks([
+  ['the page shows the panel at a zoom drawn from scale-2 frames', async () => {
+    ({ page, problems } = await openPanel(browser.context, server.url, '1.5'));
+    assert.equal(await page.evaluate(() => window.livePanel.scale), 2);
+  }],
+  ['a press on the right half of ALTITUDE sends 65892 and changes the window\'s number', async () => {
+    const autopilot = await gauge(page, 'Velmora!Velmora');
+    const window = await frameBox(page, autopilot, altitudeWindow);
+    const before = await framePixels(page, window);
+    const point = await pagePoint(page, autopilot, altitudeUpPoint.x + 0.5, altitudeUpPoint.y + 0.5);
+    await page.mouse.click(point.x, point.y);
+    await page.waitForFunction(() => document.querySelector('#log').textContent.includes('event 65892 0'));
+    const changed = await eventually('the ALTITUDE window redrawn',
+      async () => differingPixels(before, await framePixels(page, window)));
+    assert.ok(changed > 20, `${changed} pixels of the window changed`);
+    // The press went to the up half only: nothing stepped down.
+    assert.ok(!(await page.locator('#log').textContent()).includes('event 65893'));
+  }],
+  ['moving the airspeed control moves the airspeed needle', async () => {
+    const airspeed = await gauge(page, 'Linmore!Linmore');
+    const dial = await frameBox(page, airspeed, { x: 0, y: 0, width: airspeed.background_width, height: airspeed.background_height });
+    const before = await framePixels(page, dial);
+    const slider = page.locator('tr[data-name="airspeed_kt"] input.slider');
+    await slider.evaluate((input) => {
+      input.value = String(Number(input.min) + (Number(input.max) - Number(input.min)) * 0.5);
+      input.dispatchEvent(new Event('input', { bubbles: true }));
+    });
+    const changed = await eventually('the airspeed needle redrawn',
+      async () => differingPixels(before, await framePixels(page, dial)));
+    assert.ok(changed > 50, `${changed} pixels of the airspeed dial changed`);
+    await eventually('the airspeed field shows the new value',
+      async () => Number(await page.locator('tr[data-name="airspeed_kt"] input.value').inputValue()) > 0);
+  }],
+  ['a screenshot for people to look at, and no script error on the page', async () => {
+    await page.screenshot({ path: path.join(outputDir, 'live_panel.png') });
+    assert.deepEqual(problems, []);
+  }],
+], async () => {
+  await browser.close();
+  await stopServer(server);
+});

@@ -1,0 +1,335 @@
+// The live panel's handling of browsers' messages, on the default panel: errors answered and
+// survived, presses mapped to the right background pixel at every scale, held presses
+// repeating, frames and values shared by several browsers, the scenario's controls.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <string>
+#include <vector>
+
+#include "host/web/live_panel.h"
+
+namespace {
+
+using nlohmann::json;
+using ::testing::HasSubstr;
+
+// Collects what the panel sends one browser.
+class RecordingOutbox final : public web::ClientOutbox {
+public:
+    void send_text(std::string text) override { texts.push_back(json::parse(text)); }
+    void send_binary(std::shared_ptr<const std::string> bytes) override { pieces.push_back(std::move(bytes)); }
+    std::size_t queued_bytes() const override { return queued; }
+
+    std::vector<json> of_type(const std::string& type) const {
+        std::vector<json> found;
+        for (const json& text : texts)
+            if (text["type"] == type) found.push_back(text);
+        return found;
+    }
+    std::string log() const {
+        std::string lines;
+        for (const json& message : of_type("log"))
+            for (const json& line : message["lines"]) lines += line.get<std::string>() + "\n";
+        return lines;
+    }
+    // How many lines of the log are `line` (the direction finder sends its tuning by itself).
+    int log_count(const std::string& line) const {
+        const std::string lines = "\n" + log();
+        int count = 0;
+        for (std::size_t at = lines.find("\n" + line + "\n"); at != std::string::npos;
+             at = lines.find("\n" + line + "\n", at + 1))
+            ++count;
+        return count;
+    }
+    void clear() {
+        texts.clear();
+        pieces.clear();
+    }
+
+    std::vector<json> texts;
+    std::vector<std::shared_ptr<const std::string>> pieces;
+    std::size_t queued = 0;
+};
+
+struct PieceHeader {
+    std::uint32_t scale, x, y, width, height;
+};
+
+PieceHeader header_of(const std::string& piece) {
+    std::uint32_t words[5] = {};
+    for (int i = 0; i < 5; ++i)
+        for (int b = 0; b < 4; ++b) words[i] |= std::uint32_t(std::uint8_t(piece[i * 4 + b])) << (8 * b);
+    return {words[0], words[1], words[2], words[3], words[4]};
+}
+
+class LivePanelTest : public ::testing::Test {
+protected:
+    void open(const std::string& scenario = "") {
+        std::string error;
+        ASSERT_TRUE(panel_.open({DEFAULT_PANEL_DIR, {GAUGE_DIR}, scenario}, error)) << error;
+        client_ = panel_.connect(browser_);
+    }
+    void say(const json& message) { panel_.receive(client_, message.dump()); }
+    void ticks(int count) {
+        for (int i = 0; i < count; ++i) panel_.tick();
+    }
+    const host::PlacedGauge& placed(const std::string& gauge_name) const {
+        for (const host::PanelWindow& window : panel_.layout().windows)
+            for (const host::PlacedGauge& g : window.gauges)
+                if (g.instance->record->name == gauge_name) return g;
+        throw std::runtime_error("no gauge " + gauge_name);
+    }
+    // The frame point, at `scale`, of the middle of background pixel (x, y) of a gauge.
+    static std::pair<double, double> frame_point(const host::PlacedGauge& g, int x, int y, double scale) {
+        const host::Bitmap& face = *g.instance->background_bitmap();
+        return {(g.x + (x + 0.5) * g.width / face.width_px()) * scale,
+                (g.y + (y + 0.5) * g.height / face.height_px()) * scale};
+    }
+    void press(const std::string& gauge_name, int x, int y, double scale) {
+        const auto [fx, fy] = frame_point(placed(gauge_name), x, y, scale);
+        say({{"type", "press"}, {"x", fx}, {"y", fy}, {"scale", scale}});
+    }
+
+    web::LivePanel panel_;
+    RecordingOutbox browser_;
+    web::LivePanel::ClientId client_ = 0;
+};
+
+// A browser that connects is told the panel: its size, its gauges with their mouse areas, the
+// variables its gauges read (names from the framework's vocabulary), the failure switches.
+TEST_F(LivePanelTest, ANewBrowserIsToldThePanel) {
+    open();
+    ASSERT_EQ(browser_.texts.size(), 1u);
+    const json& panel = browser_.texts[0];
+    EXPECT_EQ(panel["type"], "panel");
+    EXPECT_EQ(panel["width"], 1100);
+    EXPECT_EQ(panel["gauges"].size(), 16u);
+    json autopilot;
+    for (const json& g : panel["gauges"])
+        if (g["gauge"] == "Velmora!Velmora") autopilot = g;
+    ASSERT_FALSE(autopilot.is_null());
+    EXPECT_THAT(autopilot["areas"].dump(), HasSubstr(R"("cursor":"increase","event":0,"height":16,"help_id":0,"repeats":true,"width":23,"x":83,"y":17)"));
+    std::map<std::uint32_t, std::string> variables;
+    for (const json& v : panel["variables"]) variables[v["id"]] = v["name"];
+    EXPECT_EQ(variables[61], "airspeed_kt");
+    EXPECT_EQ(variables[109], "autopilot_altitude_preselect_ft");
+    EXPECT_EQ(variables.count(1000), 0u) << "east_m is the simulation's, read by no gauge";
+    EXPECT_THAT(panel["failures"].dump(), HasSubstr(R"({"key":6,"name":"pitot","on":false})"));
+    EXPECT_TRUE(panel["scenario"].is_null());
+}
+
+// Every gauge, at every scale frames are painted at: the middle of a background pixel, drawn
+// at `scale`, maps back to that pixel of that gauge (the topmost where gauges overlap).
+TEST_F(LivePanelTest, FramePointsMapToTheirGaugesBackgroundPixelAtEveryScale) {
+    open();
+    int checked = 0;
+    for (double scale : {1.0, 2.0, 3.0}) {
+        for (const host::PanelWindow& window : panel_.layout().windows)
+            for (const host::PlacedGauge& g : window.gauges) {
+                const host::Bitmap& face = *g.instance->background_bitmap();
+                for (const auto& [x, y] : {std::pair{face.width_px() / 2, face.height_px() / 2}, std::pair{0, 0},
+                                           std::pair{face.width_px() - 1, face.height_px() - 1}}) {
+                    const auto [fx, fy] = frame_point(g, x, y, scale);
+                    const auto point = panel_.gauge_point(fx, fy, scale);
+                    ASSERT_TRUE(point.has_value()) << g.instance->name << " at " << scale;
+                    if (point->instance != g.instance) continue;   // under a gauge drawn later
+                    EXPECT_EQ(point->x, x) << g.instance->name << " at scale " << scale;
+                    EXPECT_EQ(point->y, y) << g.instance->name << " at scale " << scale;
+                    ++checked;
+                }
+            }
+    }
+    EXPECT_GT(checked, 16 * 3 * 2);
+    EXPECT_FALSE(panel_.gauge_point(2, 2, 1).has_value()) << "the panel's corner holds no gauge";
+    EXPECT_FALSE(panel_.gauge_point(1e6, 1e6, 2).has_value());
+}
+
+// The autopilot's ALTITUDE window: its right half raises the pre-select (65892), its left half
+// lowers it (65893), pressed at scale 1 and at scale 2; the simulation steps variable 109.
+TEST_F(LivePanelTest, PressesReachTheAreaUnderThemAtScaleOneAndTwo) {
+    open();
+    press("Velmora", 94, 24, 2);   // right half
+    ticks(1);
+    EXPECT_THAT(browser_.log(), HasSubstr("event 65892 0\n"));
+    EXPECT_THAT(browser_.log(), HasSubstr("sim 109 100\n"));
+    say({{"type", "release"}});
+    browser_.clear();
+    press("Velmora", 83, 17, 1);   // the right half's first pixel
+    say({{"type", "release"}});
+    press("Velmora", 81, 32, 1);   // the left half's last pixel
+    say({{"type", "release"}});
+    press("Velmora", 82, 24, 1);   // between the halves
+    say({{"type", "release"}});
+    ticks(1);
+    EXPECT_EQ(browser_.log_count("event 65892 0"), 1);
+    EXPECT_EQ(browser_.log_count("event 65893 0"), 1);
+    EXPECT_DOUBLE_EQ(panel_.host().variable(109), 100);
+}
+
+// Held on a repeating area the press fires again at the host's repeat rate until released;
+// held on a push button it fires once.
+TEST_F(LivePanelTest, HeldPressesRepeatOnlyOnRepeatingAreas) {
+    open();
+    press("Velmora", 94, 24, 1);
+    const int held_passes = web::repeat_delay_passes + 4 * web::repeat_every_passes;
+    ticks(held_passes);
+    say({{"type", "release"}});
+    ticks(20);
+    EXPECT_EQ(browser_.log_count("event 65892 0"), 1 + 5);   // the press, a repeat at the delay, four more
+    browser_.clear();
+    press("Velmora", 145, 41, 1);   // Pwr, fires once
+    ticks(20);
+    EXPECT_EQ(browser_.log_count("event 65580 0"), 1);
+    EXPECT_EQ(browser_.log_count("sim 103 1"), 1);
+}
+
+struct BadMessage {
+    std::string message;
+    std::string error;
+};
+
+class BadMessageTest : public LivePanelTest, public ::testing::WithParamInterface<BadMessage> {};
+
+// Each bad message gets one error naming what is wrong and changes nothing; the next good
+// message is served as usual.
+TEST_P(BadMessageTest, IsAnsweredWithAnErrorAndTheBrowserIsStillServed) {
+    open();
+    browser_.clear();
+    panel_.receive(client_, GetParam().message);
+    ASSERT_EQ(browser_.texts.size(), 1u);
+    EXPECT_EQ(browser_.texts[0]["type"], "error");
+    EXPECT_THAT(browser_.texts[0]["message"].get<std::string>(), HasSubstr(GetParam().error));
+    EXPECT_DOUBLE_EQ(panel_.host().variable(61), 0);
+    say({{"type", "set"}, {"id", 61}, {"value", 250}});
+    EXPECT_DOUBLE_EQ(panel_.host().variable(61), 250);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Messages, BadMessageTest,
+    ::testing::Values(
+        BadMessage{"{\"type\":\"set\",", "malformed message"}, BadMessage{"\xff\xfe", "malformed message"},
+        BadMessage{"[1,2]", "malformed message"}, BadMessage{"{\"id\":61}", "without a \"type\""},
+        BadMessage{"{\"type\":\"fly\"}", "unknown message type \"fly\""},
+        BadMessage{"{\"type\":\"set\",\"id\":61,\"value\":1,\"pad\":\"" + std::string(5000, 'x') + "\"}",
+                   "bytes refused: at most 4096"},
+        BadMessage{"{\"type\":\"set\",\"id\":4242,\"value\":1}", "no host variable 4242 on this panel"},
+        BadMessage{"{\"type\":\"set\",\"id\":\"airspeed_kts\",\"value\":1}", "no host variable \"airspeed_kts\""},
+        BadMessage{"{\"type\":\"set\",\"id\":61,\"value\":\"fast\"}", "value must be a number"},
+        BadMessage{"{\"type\":\"set\",\"id\":-61,\"value\":1}", "no host variable -61"},
+        BadMessage{"{\"type\":\"fail\",\"key\":999,\"on\":true}", "known failure key"},
+        BadMessage{"{\"type\":\"view\",\"scale\":5}", "scale must be 1, 2 or 3"},
+        BadMessage{"{\"type\":\"press\",\"x\":10,\"y\":10}", "press: x, y and a scale"},
+        BadMessage{"{\"type\":\"press\",\"x\":1e400,\"y\":10,\"scale\":1}", "malformed message"},
+        BadMessage{"{\"type\":\"scenario\",\"action\":\"play\"}", "none is playing"}));
+
+// Host variables by number or by name, NaN too; every browser attached sees the values, the
+// failures and the log.
+TEST_F(LivePanelTest, SeveralBrowsersShareOnePanel) {
+    open();
+    RecordingOutbox second;
+    const auto second_id = panel_.connect(second);
+    say({{"type", "set"}, {"id", "airspeed_kt"}, {"value", 320}});
+    panel_.receive(second_id, R"({"type":"set","id":76,"value":"nan"})");
+    say({{"type", "fail"}, {"key", "pitot"}, {"on", true}});
+    EXPECT_DOUBLE_EQ(panel_.host().variable(61), 320);
+    EXPECT_TRUE(std::isnan(panel_.host().variable(76)));
+    EXPECT_TRUE(panel_.host().failure_active(6));
+    for (RecordingOutbox* browser : {&browser_, &second}) {
+        std::string values;
+        for (const json& message : browser->of_type("values")) values += message["values"].dump();
+        EXPECT_THAT(values, HasSubstr("[61,320.0]"));
+        EXPECT_THAT(values, HasSubstr("[76,\"nan\"]"));
+        ASSERT_FALSE(browser->of_type("failures").empty());
+        EXPECT_THAT(browser->of_type("failures").back().dump(), HasSubstr(R"({"key":6,"name":"pitot","on":true})"));
+    }
+    panel_.disconnect(second_id);
+    EXPECT_EQ(panel_.client_count(), 1u);
+    press("Velmora", 94, 24, 1);
+    ticks(1);
+    EXPECT_THAT(browser_.log(), HasSubstr("event 65892 0"));
+}
+
+// The first frame is whole, at the scale the browser asked for; a browser whose connection is
+// backed up misses pieces and is sent the whole frame again once it has caught up.
+TEST_F(LivePanelTest, FramesAreSentWholeFirstThenAsChangedPieces) {
+    open();
+    ticks(1);
+    ASSERT_EQ(browser_.pieces.size(), 1u);
+    PieceHeader whole = header_of(*browser_.pieces[0]);
+    EXPECT_EQ(whole.scale, 1u);
+    EXPECT_EQ(whole.x, 0u);
+    EXPECT_EQ(whole.width, 1100u);
+    EXPECT_EQ(browser_.pieces[0]->substr(20, 8), "\x89PNG\r\n\x1a\n");
+
+    say({{"type", "view"}, {"scale", 2}});
+    browser_.clear();
+    say({{"type", "set"}, {"id", 61}, {"value", 300}});
+    ticks(1);
+    ASSERT_FALSE(browser_.pieces.empty());
+    whole = header_of(*browser_.pieces[0]);
+    EXPECT_EQ(whole.scale, 2u);
+    EXPECT_EQ(whole.width, 2200u);
+
+    browser_.clear();
+    const host::PlacedGauge& airspeed = placed("Linmore");
+    say({{"type", "set"}, {"id", 61}, {"value", 150}});
+    ticks(1);
+    bool airspeed_piece = false;
+    for (const auto& piece : browser_.pieces) {
+        const PieceHeader h = header_of(*piece);
+        EXPECT_EQ(h.scale, 2u);
+        EXPECT_LT(h.width, 2200u) << "only what changed";
+        if (h.x <= std::uint32_t(airspeed.x * 2) && h.x + h.width >= std::uint32_t((airspeed.x + airspeed.width) * 2))
+            airspeed_piece = true;
+    }
+    EXPECT_TRUE(airspeed_piece);
+
+    browser_.clear();
+    browser_.queued = web::max_queued_frame_bytes + 1;
+    say({{"type", "set"}, {"id", 61}, {"value", 200}});
+    ticks(3);
+    EXPECT_TRUE(browser_.pieces.empty());
+    browser_.queued = 0;
+    ticks(1);
+    ASSERT_EQ(browser_.pieces.size(), 1u);
+    EXPECT_EQ(header_of(*browser_.pieces[0]).width, 2200u);
+}
+
+// A flood of messages: the first burst is served, then one error says the rest are dropped;
+// after some passes the browser is served again.
+TEST_F(LivePanelTest, MessagesBeyondTheRateAreDropped) {
+    open();
+    browser_.clear();
+    for (int i = 0; i < 200; ++i) say({{"type", "set"}, {"id", 61}, {"value", i}});
+    EXPECT_DOUBLE_EQ(panel_.host().variable(61), web::message_burst - 1);
+    ASSERT_EQ(browser_.of_type("error").size(), 1u);
+    EXPECT_THAT(browser_.of_type("error")[0]["message"].get<std::string>(), HasSubstr("too many messages"));
+    ticks(2);
+    say({{"type", "set"}, {"id", 61}, {"value", 7}});
+    EXPECT_DOUBLE_EQ(panel_.host().variable(61), 7);
+}
+
+// The demo flight played pass by pass: paused it stands still, at speed 2 it runs two passes a
+// tick, restarted it begins again.
+TEST_F(LivePanelTest, TheScenarioPlaysPausesAndChangesSpeed) {
+    open(DEMO_FLIGHT);
+    EXPECT_EQ(browser_.texts[0]["scenario"]["state"], "playing");
+    ticks(10);
+    EXPECT_DOUBLE_EQ(panel_.host().variable(1), 11);   // the pass open() runs, then one a tick
+    EXPECT_DOUBLE_EQ(panel_.host().variable(86), 60) << "the flight set the heading";
+    say({{"type", "scenario"}, {"action", "pause"}});
+    const std::size_t commands_run = browser_.of_type("scenario").back()["scenario"]["command"];
+    ticks(10);
+    say({{"type", "scenario"}, {"speed", 2}, {"action", "play"}});
+    EXPECT_EQ(browser_.of_type("scenario").back()["scenario"]["command"], commands_run) << "paused, nothing ran";
+    const double tick_before = panel_.host().variable(1);
+    ticks(5);
+    EXPECT_DOUBLE_EQ(panel_.host().variable(1), tick_before + 10);
+    EXPECT_EQ(browser_.of_type("scenario").back()["scenario"]["speed"], 2.0);
+    say({{"type", "scenario"}, {"action", "restart"}});
+    EXPECT_EQ(browser_.of_type("scenario").back()["scenario"]["command"], 0);
+}
+
+}  // namespace
