@@ -311,7 +311,7 @@ void LivePanel::press(Client& client, double x, double y, double scale) {
     const AreaAt at = area_at(*point->instance, point->x, point->y);
     host_->click(*point->instance, point->x, point->y, 0);
     if (at.area != nullptr && repeats(*at.area)) client.held = HeldPress{point->instance, point->x, point->y, 0};
-    send_log();
+    send_log(true);
 }
 
 void LivePanel::repeat_held_presses() {
@@ -380,7 +380,7 @@ void LivePanel::tick() {
     send_frames();
 }
 
-void LivePanel::send_log() {
+void LivePanel::send_log(bool from_press) {
     const std::string written = trace_.str();
     const std::string errors = scenario_errors_.str();
     if (written.empty() && errors.empty()) return;
@@ -394,7 +394,7 @@ void LivePanel::send_log() {
         if (end == std::string::npos) break;
         start = end + 1;
     }
-    json message{{"type", "log"}, {"lines", lines}};
+    json message{{"type", "log"}, {"lines", lines}, {"press", from_press}};
     if (!errors.empty()) message["scenario_error"] = errors;
     broadcast(text(message));
 }

@@ -14,7 +14,7 @@
 //   {"type":"scenario","action":"play"|"pause"|"restart"} and/or "speed":F
 // To a browser: "panel" (the layout, gauges with their mouse areas, variables, failures,
 // scenario), "variables" (the list, when a gauge reads a new one), "values", "failures",
-// "scenario", "log", "error"; and binary frame pieces: five little-endian u32 (scale, x, y,
+// "scenario", "log" (one a pass, and one for what a press did at once), "error"; and binary frame pieces: five little-endian u32 (scale, x, y,
 // width, height in frame pixels) followed by the piece as PNG.
 #pragma once
 
@@ -127,7 +127,8 @@ private:
     void repeat_held_presses();
     void set_view(Client& client, int scale);
     void one_pass();
-    void send_log();
+    // The trace since the last call; `from_press`: what a press did at once, not a pass.
+    void send_log(bool from_press = false);
     void send_values(bool force);
     void send_frames();
     void broadcast(const std::string& json);

@@ -12,7 +12,7 @@ import {
 const [panelview, panelDir, outputDir] = process.argv.slice(2);
 const playwright = playwrightOrSkip();
 const server = await startServer(panelview, panelDir);
-const browser = await launchBrowser(playwright);
+const browser = await launchBrowser(playwright, 2);
 let page, problems;
 
 // The autopilot's ALTITUDE window, in its background's pixels; its right half steps up.
@@ -20,8 +20,8 @@ const altitudeWindow = { x: 59, y: 14, width: 48, height: 15 };
 const altitudeUpPoint = { x: 94, y: 24 };
 
 await runChecks([
-  ['the page shows the panel at a zoom drawn from scale-2 frames', async () => {
-    ({ page, problems } = await openPanel(browser.context, server.url, '1.5'));
+  ['on a screen of two device pixels a CSS pixel the panel comes in scale-2 frames', async () => {
+    ({ page, problems } = await openPanel(browser.context, server.url, '1'));
     assert.equal(await page.evaluate(() => window.livePanel.scale), 2);
   }],
   ['a press on the right half of ALTITUDE sends 65892 and changes the window\'s number', async () => {

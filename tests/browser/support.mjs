@@ -61,15 +61,16 @@ export async function stopServer(server) {
   await exited;
 }
 
-// The system's Chromium with a fresh profile, closed with its profile by close().
-export async function launchBrowser(playwright) {
+// The system's Chromium with a fresh profile, closed with its profile by close();
+// `deviceScaleFactor` device pixels a CSS pixel.
+export async function launchBrowser(playwright, deviceScaleFactor = 1) {
   const profile = mkdtempSync(path.join(tmpdir(), 'panelview-chromium-'));
   const context = await playwright.chromium.launchPersistentContext(profile, {
     executablePath: chromiumPath,
     headless: true,
     args: chromiumFlags,
     viewport: { width: 1600, height: 1000 },
-    deviceScaleFactor: 1,
+    deviceScaleFactor,
   });
   return {
     context,

@@ -83,7 +83,7 @@ function receive(message) {
     case 'failures': showFailures(message.failures); break;
     case 'scenario': showScenario(message.scenario); break;
     case 'log':
-      addLog(message.lines);
+      addLog(message.press ? message.lines : newThisPass(message.lines));
       if (message.scenario_error) addLog([`scenario stopped: ${message.scenario_error.trim()}`], 'error');
       break;
     case 'error':
@@ -184,7 +184,7 @@ canvas.addEventListener('pointermove', (event) => {
     return;
   }
   tip.textContent = `${found.gauge.gauge}: ${area.cursor}${area.repeats ? ', repeats while held' : ''}` +
-    ` — help id ${area.help_id}` + (area.event ? ` — event ${area.event}` : '');
+    (area.help_id ? ` — help id ${area.help_id}` : '') + (area.event ? ` — event ${area.event}` : '');
   tip.style.left = `${event.clientX + 14}px`;
   tip.style.top = `${event.clientY + 16}px`;
   tip.hidden = false;
@@ -314,7 +314,16 @@ $('speed').addEventListener('change', () => send({ type: 'scenario', speed: Numb
 
 // ---- Log
 
-const maxLogLines = 500;
+const maxLogLines = 2000;
+
+// Some modules send the same events on every pass (the direction finder its tuning): unless
+// asked for everything, a pass's lines that the previous pass also had are not shown again.
+let previousPass = new Set();
+function newThisPass(lines) {
+  const seen = previousPass;
+  previousPass = new Set(lines);
+  return $('every-pass').checked ? lines : lines.filter((line) => !seen.has(line));
+}
 
 function addLog(lines, kind) {
   const log = $('log');
