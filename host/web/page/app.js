@@ -116,7 +116,8 @@ function drawPiece(buffer) {
 function cssScale() {
   const zoom = $('zoom').value;
   if (zoom !== 'fit') return Number(zoom);
-  const width = stage.clientWidth - 16, height = stage.clientHeight - 16;
+  // Room for the log below the panel.
+  const width = stage.clientWidth - 16, height = stage.clientHeight - 16 - 200;
   return Math.max(0.25, Math.min(width / live.panel.width, height / live.panel.height));
 }
 
@@ -127,7 +128,8 @@ function layout() {
   canvas.style.height = `${live.panel.height * css}px`;
   const wanted = window.devicePixelRatio * css;
   const scales = live.panel.scales;
-  const scale = scales.find((s) => s >= wanted - 0.01) ?? scales[scales.length - 1];
+  // A few percent of enlargement is not worth painting twice the pixels.
+  const scale = scales.find((s) => s >= wanted * 0.95) ?? scales[scales.length - 1];
   if (scale === live.scale) return;
   // Keep what is shown, stretched, until the new scale's whole frame comes.
   const old = document.createElement('canvas');
