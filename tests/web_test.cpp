@@ -281,7 +281,9 @@ TEST_F(LivePanelTest, FramesAreSentWholeFirstThenAsChangedPieces) {
         const PieceHeader h = header_of(*piece);
         EXPECT_EQ(h.scale, 2u);
         EXPECT_LT(h.width, 2200u) << "only what changed";
-        if (h.x <= std::uint32_t(airspeed.x * 2) && h.x + h.width >= std::uint32_t((airspeed.x + airspeed.width) * 2))
+        // The needle's pieces lie on the airspeed dial.
+        if (h.x < std::uint32_t((airspeed.x + airspeed.width) * 2) && h.x + h.width > std::uint32_t(airspeed.x * 2) &&
+            h.y < std::uint32_t((airspeed.y + airspeed.height) * 2) && h.y + h.height > std::uint32_t(airspeed.y * 2))
             airspeed_piece = true;
     }
     EXPECT_TRUE(airspeed_piece);
