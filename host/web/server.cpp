@@ -1,6 +1,7 @@
 #include "server.h"
 
 #include <boost/asio/ip/tcp.hpp>
+#include <boost/asio/post.hpp>
 #include <boost/asio/steady_timer.hpp>
 #include <boost/beast/core.hpp>
 #include <boost/beast/http.hpp>
@@ -27,6 +28,9 @@ constexpr auto pass_period = std::chrono::nanoseconds(std::int64_t(1e9 / passes_
 // A connection that sends no whole request within this time is closed (half-open peers).
 constexpr auto request_timeout = std::chrono::seconds(10);
 constexpr std::size_t max_request_header_bytes = 8 * 1024;
+// A browser that has let this much pile up unread (frames are already held back from it far
+// earlier; this is its log and values) is cut off.
+constexpr std::size_t max_unsent_bytes = 32 << 20;
 
 }  // namespace
 
@@ -105,7 +109,13 @@ private:
     }
 
     void queue(std::shared_ptr<const std::string> bytes, bool binary) {
-        if (closed_) return;
+        if (closed_ || closed_by_us_) return;
+        if (queued_bytes_ + bytes->size() > max_unsent_bytes) {
+            // Not now: the panel may be going through its browsers.
+            closed_by_us_ = true;
+            asio::post(ws_.get_executor(), [self = shared_from_this()] { self->close(); });
+            return;
+        }
         queued_bytes_ += bytes->size();
         outgoing_.push_back({std::move(bytes), binary});
         if (outgoing_.size() == 1) write();
@@ -150,7 +160,7 @@ private:
     std::deque<Outgoing> outgoing_;
     std::size_t queued_bytes_ = 0;
     LivePanel::ClientId id_ = 0;
-    bool joined_ = false, closed_ = false;
+    bool joined_ = false, closed_ = false, closed_by_us_ = false;
 };
 
 // Whether a WebSocket request comes from this server's own page: browsers name the page's
@@ -274,7 +284,8 @@ Server::~Server() {
 
 bool Server::listen(const ServerOptions& options, std::string& error) {
     beast::error_code code;
-    const auto address = asio::ip::make_address(options.bind_address, code);
+    const auto address =
+        asio::ip::make_address(options.bind_address == "localhost" ? "127.0.0.1" : options.bind_address, code);
     if (code) {
         error = "'" + options.bind_address + "' is no IP address";
         return false;

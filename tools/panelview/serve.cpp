@@ -13,7 +13,7 @@
 namespace {
 
 bool loopback(const std::string& address) {
-    return address == "127.0.0.1" || address == "::1" || address.rfind("127.", 0) == 0;
+    return address == "localhost" || address == "::1" || address.rfind("127.", 0) == 0;
 }
 
 }  // namespace
