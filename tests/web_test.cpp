@@ -190,6 +190,8 @@ struct BadMessage {
     std::string error;
 };
 
+void PrintTo(const BadMessage& bad, std::ostream* out) { *out << bad.message.substr(0, 60); }
+
 class BadMessageTest : public LivePanelTest, public ::testing::WithParamInterface<BadMessage> {};
 
 // Each bad message gets one error naming what is wrong and changes nothing; the next good
