@@ -413,7 +413,8 @@ void LivePanel::send_values(bool force) {
 }
 
 void LivePanel::send_frames() {
-    for (auto& [scale, painter] : painters_) {
+    for (auto& [painted_scale, painter] : painters_) {
+        const int scale = painted_scale;
         const std::vector<render::PixelBox> boxes = painter->paint();
         const render::Image& frame = painter->frame();
         auto piece = [&](const FrameBox& box) -> std::shared_ptr<const std::string> {

@@ -74,6 +74,15 @@ struct GaugePoint {
     std::int32_t x = 0, y = 0;
 };
 
+// The scenario given to the panel, as it plays.
+struct PlayingScenario {
+    std::string name;
+    std::unique_ptr<host::ScenarioPlayer> player;
+    bool playing = true;
+    double speed = 1;          // scenario passes a pass of time
+    double pass_credit = 0;    // the part of a scenario pass owed
+};
+
 class LivePanel {
 public:
     using ClientId = std::uint64_t;
@@ -113,13 +122,6 @@ private:
         std::int32_t x = 0, y = 0;
         long passes_held = 0;
     };
-    struct Scenario {
-        std::string name;
-        std::unique_ptr<host::ScenarioPlayer> player;
-        bool playing = true;
-        double speed = 1;
-        double pass_credit = 0;
-    };
 
     void handle(Client& client, std::string_view message);
     void error(Client& client, const std::string& message);
@@ -143,7 +145,7 @@ private:
     host::Panel layout_;
     std::ostringstream trace_;
     std::ostringstream scenario_errors_;
-    std::optional<Scenario> scenario_;
+    std::optional<PlayingScenario> scenario_;
     std::map<ClientId, std::unique_ptr<Client>> clients_;
     ClientId next_client_ = 1;
     std::map<int, std::unique_ptr<render::PanelPainter>> painters_;
