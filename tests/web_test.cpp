@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -334,6 +335,17 @@ TEST_F(LivePanelTest, TheScenarioPlaysPausesAndChangesSpeed) {
     EXPECT_EQ(browser_.of_type("scenario").back()["scenario"]["speed"], 2.0);
     say({{"type", "scenario"}, {"action", "restart"}});
     EXPECT_EQ(browser_.of_type("scenario").back()["scenario"]["command"], 0);
+}
+
+// A scenario that kills a gauge is refused before anything runs: the page keeps drawing every
+// gauge of the panel.
+TEST(LivePanelOpenTest, RefusesScenariosThatKillGauges) {
+    const std::string path = ::testing::TempDir() + "/kills.scn";
+    std::ofstream(path) << "update 2\nkill Velmora\n";
+    web::LivePanel panel;
+    std::string error;
+    EXPECT_FALSE(panel.open({DEFAULT_PANEL_DIR, {GAUGE_DIR}, path}, error));
+    EXPECT_EQ(error, path + ":2: kill is not played on a live panel (its gauges stay on it)");
 }
 
 }  // namespace

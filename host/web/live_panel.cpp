@@ -101,6 +101,12 @@ bool LivePanel::open(const LivePanelOptions& options, std::string& error) {
     if (!host::read_panel_config(options.panel_dir, config, error)) return false;
     std::vector<host::ScenarioCommand> commands;
     if (!options.scenario_path.empty() && !host::parse_scenario(options.scenario_path, commands, error)) return false;
+    // The page draws the panel's own gauges for as long as it runs: none may go.
+    for (const host::ScenarioCommand& command : commands)
+        if (command.words[0] == "kill") {
+            error = command.where() + ": kill is not played on a live panel (its gauges stay on it)";
+            return false;
+        }
     host_ = std::make_unique<host::PanelHostCore>(host::panel_module_dirs(config, options.gauge_dirs));
     if (!host::open_panel(*host_, config, layout_, error)) return false;
     if (layout_.windows.empty()) {
