@@ -16,7 +16,8 @@ struct PixelBox {
 
 // Keeps one panel's frame between passes and redraws only what moved since the last paint.
 // The panel and its instances must outlive the painter; the panel's layout must not change
-// under it (make a new painter for a new layout).
+// under it (make a new painter for a new layout). Painters keep the art they reduce with the
+// bitmaps, which every instance of a module shares: paint from one thread at a time.
 class PanelPainter {
 public:
     PanelPainter(const host::Panel& panel, const Options& options);
