@@ -71,8 +71,11 @@ bool judge_dib_header(std::span<const std::uint8_t> header, DibLayout& layout, s
     return true;
 }
 
-bool decode_dib(std::span<const std::uint8_t> dib, std::uint32_t resource_id, Bitmap& out,
-                std::string& error, const std::string& shown_name) {
+namespace {
+
+// decode_dib, the pixels left out unless `pixels`.
+bool read_dib(std::span<const std::uint8_t> dib, std::uint32_t resource_id, Bitmap& out,
+              std::string& error, const std::string& shown_name, bool pixels) {
     auto fail = [&](const std::string& reason) {
         error = (shown_name.empty() ? "bitmap " + std::to_string(resource_id) : shown_name) + " " + reason;
         return false;
@@ -103,6 +106,7 @@ bool decode_dib(std::span<const std::uint8_t> dib, std::uint32_t resource_id, Bi
 
     out.head = {resource_id, width, height};
     out.bits_per_pixel = bits;
+    if (!pixels) return true;
     out.pixels_rgb.resize(static_cast<std::size_t>(width) * height);
     // One loop per depth: deciding the depth per pixel costs more than the pixel.
     for (std::int32_t row = 0; row < height; ++row) {
@@ -131,14 +135,36 @@ bool decode_dib(std::span<const std::uint8_t> dib, std::uint32_t resource_id, Bi
     return true;
 }
 
+std::mutex& pixel_mutex() {
+    static std::mutex* mutex = new std::mutex;
+    return *mutex;
+}
+
+}  // namespace
+
+bool decode_dib(std::span<const std::uint8_t> dib, std::uint32_t resource_id, Bitmap& out,
+                std::string& error, const std::string& name) {
+    return read_dib(dib, resource_id, out, error, name, true);
+}
+
+void Bitmap::decode_pixels() const {
+    std::lock_guard lock(pixel_mutex());
+    if (!pixels_pending) return;
+    std::string error;   // checked when loaded
+    read_dib(dib, head.host_word, const_cast<Bitmap&>(*this), error, {}, true);
+    pixels_pending = false;
+}
+
 namespace {
 
 struct CachedBitmap {
     std::uint64_t hash;
     std::uint32_t resource_id;
-    std::vector<std::uint8_t> dib;
     std::shared_ptr<const Bitmap> bitmap;
-    std::size_t bytes() const { return dib.size() + bitmap->pixels_rgb.size() * sizeof(std::uint32_t); }
+    // As decoded, whether or not it is yet.
+    std::size_t bytes() const {
+        return bitmap->dib.size() + std::size_t(bitmap->width_px()) * bitmap->height_px() * sizeof(std::uint32_t);
+    }
 };
 
 struct BitmapCache {
@@ -188,7 +214,7 @@ std::uint64_t hash_bytes(std::span<const std::uint8_t> bytes, std::uint32_t reso
 }  // namespace
 
 std::shared_ptr<const Bitmap> shared_bitmap(std::span<const std::uint8_t> dib, std::uint32_t resource_id,
-                                            std::string& error) {
+                                            std::string& error, bool pixels_now, std::shared_ptr<const void> owner) {
     BitmapCache& cache = bitmap_cache();
     const std::uint64_t hash = hash_bytes(dib, resource_id);
     {
@@ -196,18 +222,29 @@ std::shared_ptr<const Bitmap> shared_bitmap(std::span<const std::uint8_t> dib, s
         auto [first, end] = cache.by_hash.equal_range(hash);
         for (; first != end; ++first) {
             const auto entry = first->second;
-            if (entry->resource_id != resource_id || entry->dib.size() != dib.size() ||
-                std::memcmp(entry->dib.data(), dib.data(), dib.size()) != 0)
+            const std::span<const std::uint8_t> known = entry->bitmap->dib;
+            if (entry->resource_id != resource_id || known.size() != dib.size() ||
+                std::memcmp(known.data(), dib.data(), dib.size()) != 0)
                 continue;
             cache.recent.splice(cache.recent.begin(), cache.recent, entry);
-            return entry->bitmap;
+            std::shared_ptr<const Bitmap> bitmap = entry->bitmap;
+            if (pixels_now) bitmap->decode_pixels();
+            return bitmap;
         }
     }
     auto bitmap = std::make_shared<Bitmap>();
-    if (!decode_dib(dib, resource_id, *bitmap, error)) return nullptr;
+    if (!read_dib(dib, resource_id, *bitmap, error, {}, pixels_now)) return nullptr;
+    if (owner == nullptr) {
+        auto copy = std::make_shared<const std::vector<std::uint8_t>>(dib.begin(), dib.end());
+        dib = *copy;
+        owner = std::move(copy);
+    }
+    bitmap->dib = dib;
+    bitmap->dib_owner = std::move(owner);
+    bitmap->pixels_pending = !pixels_now;
     std::lock_guard lock(cache.mutex);
     ++cache.decodes;
-    CachedBitmap entry{hash, resource_id, std::vector<std::uint8_t>(dib.begin(), dib.end()), bitmap};
+    CachedBitmap entry{hash, resource_id, bitmap};
     if (entry.bytes() <= cache.limit_bytes) {
         cache.bytes += entry.bytes();
         cache.recent.push_front(std::move(entry));

@@ -15,7 +15,13 @@ namespace host {
 struct Bitmap {
     gauge::ImageRecordHead head{};          // head.host_word holds the resource id
     std::uint32_t bits_per_pixel = 0;
-    std::vector<std::uint32_t> pixels_rgb;  // 0x00RRGGBB, rows top-down
+    // 0x00RRGGBB, rows top-down. Empty for a bitmap loaded by a host that decodes pixels on
+    // demand, until decode_pixels().
+    mutable std::vector<std::uint32_t> pixels_rgb;
+    // Of a shared bitmap: its resource's bytes, and what keeps them.
+    std::span<const std::uint8_t> dib;
+    std::shared_ptr<const void> dib_owner;
+    mutable bool pixels_pending = false;
     // A drawing backend's converted copy of the pixels, kept here so that each bitmap is
     // converted once and the copy goes with the bitmap. Opaque to the host.
     mutable std::shared_ptr<void> drawing_copy;
@@ -23,6 +29,8 @@ struct Bitmap {
     std::int32_t width_px() const { return head.width_px; }
     std::int32_t height_px() const { return head.height_px; }
     std::uint32_t resource_id() const { return head.host_word; }
+    // Decodes a shared bitmap's pixels if they are pending; safe from any thread.
+    void decode_pixels() const;
     std::uint32_t at(std::int32_t x, std::int32_t y) const {
         return pixels_rgb[static_cast<std::size_t>(y) * head.width_px + x];
     }
@@ -56,8 +64,12 @@ bool decode_dib(std::span<const std::uint8_t> dib, std::uint32_t resource_id, Bi
 // loads is never served the pixels of the old one. Bitmaps no caller holds any longer are kept
 // for the next caller up to bitmap_cache_limit_bytes, the least recently used leaving first.
 // Null with the reason in `error` when the bytes do not decode. Safe from any thread.
+// With `pixels_now` false the bytes are checked as decoding would check them, but the pixels
+// wait for decode_pixels(). The bitmap keeps `dib` through `owner` where one is given, else
+// through a copy.
 std::shared_ptr<const Bitmap> shared_bitmap(std::span<const std::uint8_t> dib, std::uint32_t resource_id,
-                                            std::string& error);
+                                            std::string& error, bool pixels_now = true,
+                                            std::shared_ptr<const void> owner = nullptr);
 
 struct BitmapCacheUse {
     std::size_t decodes = 0;        // since the process started

@@ -39,4 +39,9 @@ std::unique_ptr<ModuleLibrary> open_module_library(const std::string& path, std:
 std::optional<std::span<const std::uint8_t>> find_bitmap_resource(gauge::ResourceHandle handle,
                                                                    std::uint32_t id);
 
+// What keeps the bytes find_bitmap_resource gives alive after the module is gone, so that they
+// can be kept without a copy (natively: the resource directory read from the file); null where
+// they live and die with the module.
+std::shared_ptr<const void> resource_bytes_owner(gauge::ResourceHandle handle);
+
 }  // namespace host

@@ -8,6 +8,7 @@
 #include <cerrno>
 
 #include <cstring>
+#include <functional>
 #include <iterator>
 #include <map>
 #include <vector>
@@ -34,7 +35,8 @@ class ResourceTable {
 public:
     bool load(std::vector<std::uint8_t> directory, std::string& error) {
         namespace res = resources;
-        bytes_ = std::move(directory);
+        owner_ = std::make_shared<const std::vector<std::uint8_t>>(std::move(directory));
+        const std::vector<std::uint8_t>& bytes_ = *owner_;
         const std::size_t head = sizeof(res::directory_magic) + 8;
         if (bytes_.size() < head || std::memcmp(bytes_.data(), res::directory_magic, 8) != 0) {
             error = "its resource directory is not valid";
@@ -67,8 +69,10 @@ public:
         return found->second;
     }
 
+    const std::shared_ptr<const std::vector<std::uint8_t>>& owner() const { return owner_; }
+
 private:
-    std::vector<std::uint8_t> bytes_;
+    std::shared_ptr<const std::vector<std::uint8_t>> owner_;
     std::map<std::uint32_t, std::span<const std::uint8_t>> bitmaps_;
 };
 
@@ -77,25 +81,52 @@ bool within(std::uint64_t offset, std::uint64_t size, std::size_t total) {
     return offset <= total && size <= total - offset;
 }
 
-// Read without first zero-filling a buffer the size of the file: on start-up that fill costs
-// more than the read.
-bool read_whole_file(const std::string& path, std::unique_ptr<std::uint8_t[]>& bytes, std::size_t& size) {
-    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return false;
-    struct stat status;
-    bool ok = fstat(fd, &status) == 0 && S_ISREG(status.st_mode) && status.st_size >= 0;
-    if (ok) {
-        size = static_cast<std::size_t>(status.st_size);
-        bytes.reset(new std::uint8_t[size == 0 ? 1 : size]);
-        for (std::size_t done = 0; ok && done < size;) {
-            const ssize_t got = read(fd, bytes.get() + done, size - done);
-            if (got < 0 && errno == EINTR) continue;
-            ok = got > 0;
-            if (ok) done += static_cast<std::size_t>(got);
-        }
+// Reads `size` bytes at `offset` of a file or image into `dest`; false if they are not all there.
+using ReadAt = std::function<bool(std::uint64_t offset, std::size_t size, void* dest)>;
+
+// Where the named section lies in an ELF file of `total` bytes read through `read`: size 0 when
+// there is none. False, with the reason, when the file is no such ELF file or is damaged.
+bool locate_elf_section(const ReadAt& read, std::uint64_t total, const char* section_name,
+                        std::uint64_t& offset, std::uint64_t& size, std::string& error) {
+    offset = size = 0;
+    Elf64_Ehdr header;
+    if (total < sizeof header || !read(0, sizeof header, &header) ||
+        std::memcmp(header.e_ident, ELFMAG, SELFMAG) != 0 || header.e_ident[EI_CLASS] != ELFCLASS64 ||
+        header.e_ident[EI_DATA] != ELFDATA2LSB) {
+        error = "it is not a 64-bit little-endian ELF file";
+        return false;
     }
-    close(fd);
-    return ok;
+    std::vector<Elf64_Shdr> sections(header.e_shnum);
+    if (header.e_shentsize != sizeof(Elf64_Shdr) || header.e_shstrndx >= header.e_shnum ||
+        !within(header.e_shoff, std::uint64_t(header.e_shnum) * sizeof(Elf64_Shdr), total) ||
+        !read(header.e_shoff, sections.size() * sizeof(Elf64_Shdr), sections.data())) {
+        error = "its ELF section table is damaged";
+        return false;
+    }
+    const Elf64_Shdr& names = sections[header.e_shstrndx];
+    if (!within(names.sh_offset, names.sh_size, total)) {
+        error = "its ELF section names lie outside the file";
+        return false;
+    }
+    std::vector<char> all_names(names.sh_size);
+    if (!read(names.sh_offset, all_names.size(), all_names.data())) {
+        error = "its ELF section names lie outside the file";
+        return false;
+    }
+    const std::size_t name_bytes = std::strlen(section_name) + 1;   // with its NUL
+    for (const Elf64_Shdr& s : sections) {
+        if (s.sh_type == SHT_NOBITS || !within(s.sh_name, name_bytes, names.sh_size) ||
+            std::memcmp(all_names.data() + s.sh_name, section_name, name_bytes) != 0)
+            continue;
+        if (!within(s.sh_offset, s.sh_size, total)) {
+            error = std::string("its section ") + section_name + " lies outside the file";
+            return false;
+        }
+        offset = s.sh_offset;
+        size = s.sh_size;
+        return true;
+    }
+    return true;
 }
 
 }  // namespace
@@ -103,41 +134,14 @@ bool read_whole_file(const std::string& path, std::unique_ptr<std::uint8_t[]>& b
 bool find_elf_section(std::span<const std::uint8_t> image, const char* section_name,
                       std::span<const std::uint8_t>& section, std::string& error) {
     section = {};
-    Elf64_Ehdr header;
-    if (image.size() < sizeof header || std::memcmp(image.data(), ELFMAG, SELFMAG) != 0 ||
-        image[EI_CLASS] != ELFCLASS64 || image[EI_DATA] != ELFDATA2LSB) {
-        error = "it is not a 64-bit little-endian ELF file";
-        return false;
-    }
-    std::memcpy(&header, image.data(), sizeof header);
-    if (header.e_shentsize != sizeof(Elf64_Shdr) || header.e_shstrndx >= header.e_shnum ||
-        !within(header.e_shoff, std::uint64_t(header.e_shnum) * sizeof(Elf64_Shdr), image.size())) {
-        error = "its ELF section table is damaged";
-        return false;
-    }
-    auto section_header = [&](std::size_t index) {
-        Elf64_Shdr s;
-        std::memcpy(&s, image.data() + header.e_shoff + index * sizeof s, sizeof s);
-        return s;
-    };
-    const Elf64_Shdr names = section_header(header.e_shstrndx);
-    if (!within(names.sh_offset, names.sh_size, image.size())) {
-        error = "its ELF section names lie outside the file";
-        return false;
-    }
-    const std::size_t name_bytes = std::strlen(section_name) + 1;   // with its NUL
-    for (std::size_t i = 0; i < header.e_shnum; ++i) {
-        const Elf64_Shdr s = section_header(i);
-        if (s.sh_type == SHT_NOBITS || !within(s.sh_name, name_bytes, names.sh_size) ||
-            std::memcmp(image.data() + names.sh_offset + s.sh_name, section_name, name_bytes) != 0)
-            continue;
-        if (!within(s.sh_offset, s.sh_size, image.size())) {
-            error = std::string("its section ") + section_name + " lies outside the file";
-            return false;
-        }
-        section = image.subspan(s.sh_offset, s.sh_size);
+    auto read = [image](std::uint64_t offset, std::size_t size, void* dest) {
+        if (!within(offset, size, image.size())) return false;
+        if (size != 0) std::memcpy(dest, image.data() + offset, size);
         return true;
-    }
+    };
+    std::uint64_t offset = 0, size = 0;
+    if (!locate_elf_section(read, image.size(), section_name, offset, size, error)) return false;
+    section = image.subspan(offset, size);
     return true;
 }
 
@@ -191,19 +195,38 @@ std::string executable_dir() {
 }
 
 std::unique_ptr<ModuleLibrary> open_module_library(const std::string& path, std::string& error) {
-    std::unique_ptr<std::uint8_t[]> bytes;
-    std::size_t size = 0;
-    if (!read_whole_file(path, bytes, size)) {
+    // Only the ELF headers and the resource directory are read: the rest is the system
+    // loader's, which maps it.
+    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    struct stat status;
+    if (fd < 0 || fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
+        if (fd >= 0) close(fd);
         error = "it cannot be read as a file";
         return nullptr;
     }
-    const std::span<const std::uint8_t> image(bytes.get(), size);
-    std::span<const std::uint8_t> directory;
-    if (!find_elf_section(image, resources::directory_section, directory, error)) return nullptr;
+    auto read = [fd](std::uint64_t offset, std::size_t size, void* dest) {
+        for (std::size_t done = 0; done < size;) {
+            const ssize_t got = pread(fd, static_cast<char*>(dest) + done, size - done,
+                                      static_cast<off_t>(offset + done));
+            if (got < 0 && errno == EINTR) continue;
+            if (got <= 0) return false;
+            done += static_cast<std::size_t>(got);
+        }
+        return true;
+    };
+    std::uint64_t offset = 0, size = 0;
+    std::vector<std::uint8_t> directory;
+    bool ok = locate_elf_section(read, static_cast<std::uint64_t>(status.st_size), resources::directory_section,
+                                 offset, size, error);
+    if (ok && size != 0) {
+        directory.resize(size);
+        ok = read(offset, size, directory.data());
+        if (!ok) error = "it cannot be read as a file";
+    }
+    close(fd);
+    if (!ok) return nullptr;
     ResourceTable table;
-    if (!directory.empty() &&
-        !table.load(std::vector<std::uint8_t>(directory.begin(), directory.end()), error))
-        return nullptr;
+    if (!directory.empty() && !table.load(std::move(directory), error)) return nullptr;
     void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (handle == nullptr) {
         const char* reason = dlerror();
@@ -217,6 +240,11 @@ std::optional<std::span<const std::uint8_t>> find_bitmap_resource(gauge::Resourc
                                                                    std::uint32_t id) {
     if (handle == nullptr) return std::nullopt;
     return static_cast<const ResourceTable*>(handle)->bitmap(id);
+}
+
+std::shared_ptr<const void> resource_bytes_owner(gauge::ResourceHandle handle) {
+    if (handle == nullptr) return nullptr;
+    return static_cast<const ResourceTable*>(handle)->owner();
 }
 
 }  // namespace host

@@ -264,6 +264,13 @@ void PanelHostCore::kill_instance(GaugeInstance& instance) {
     }
 }
 
+void PanelHostCore::decode_pixels() const {
+    for (const auto& [name, module] : modules_)
+        for (const auto& [id, bitmap] : module->bitmaps) bitmap->decode_pixels();
+    for (const auto& instance : instances_)
+        for (const auto& bitmap : instance->foreign_bitmaps) bitmap->decode_pixels();
+}
+
 GaugeInstance* PanelHostCore::find_instance(const std::string& instance_name) const {
     for (const auto& instance : instances_)
         if (instance->name == instance_name) return instance.get();
@@ -372,7 +379,7 @@ const Bitmap* PanelHostCore::load_bitmap(GaugeInstance& instance, ResourceHandle
         return nullptr;
     }
     std::string reason;
-    std::shared_ptr<const Bitmap> bitmap = shared_bitmap(*bytes, id, reason);
+    std::shared_ptr<const Bitmap> bitmap = shared_bitmap(*bytes, id, reason, !pixels_on_demand, resource_bytes_owner(resources));
     if (bitmap == nullptr) {
         if (install_error_.empty()) install_error_ = where() + ": " + reason;
         return nullptr;

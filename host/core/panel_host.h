@@ -107,6 +107,12 @@ public:
     // Performs a key event as an area or a module sends it.
     void key_event(std::uint32_t event_id, std::uint32_t parameter);
 
+    // Bitmaps of instances created from now on are read for their size alone, their pixels
+    // decoded by decode_pixels(): for a host that draws rarely or never (panelview run).
+    bool pixels_on_demand = false;
+    // Decodes the pixels of every bitmap loaded so far; drawing needs them.
+    void decode_pixels() const;
+
     std::ostream* trace = nullptr;             // "event" and "command" lines
     std::function<void(std::uint32_t, std::uint32_t)> key_event_listener;
     Simulator* simulator = nullptr;            // none: events reach only the trace
@@ -137,7 +143,7 @@ private:
     std::map<std::string, std::unique_ptr<LoadedModule>> modules_;
     std::vector<std::unique_ptr<GaugeInstance>> instances_;
     // Variables are read many times a pass: the vocabulary's ids index an array, others a map.
-    static constexpr std::uint32_t direct_variable_count = 4096;
+    static constexpr std::uint32_t direct_variable_count = 1024;
     std::vector<double> direct_variables_ = std::vector<double>(direct_variable_count, 0.0);
     std::map<std::uint32_t, double> other_variables_;
     std::set<std::uint32_t> failures_;

@@ -24,11 +24,20 @@ foreach(library IN ITEMS panelview-draw cairo pixman png fontconfig freetype gif
   endif()
 endforeach()
 
-# The same scenario with a render command draws through the library.
+# The same scenario with a render command draws through the library, from bitmaps that run
+# decodes only then: the same picture as panelview render draws.
 execute_process(COMMAND ${PANELVIEW} run --gauges ${GAUGES} ${OUT}/draws.scn WORKING_DIRECTORY ${OUT}
                 RESULT_VARIABLE status OUTPUT_VARIABLE output ERROR_VARIABLE errors)
 if(NOT status EQUAL 0 OR NOT EXISTS ${OUT}/g.png)
   message(FATAL_ERROR "panelview run with render exited ${status} without g.png:\n${output}${errors}")
+endif()
+file(MAKE_DIRECTORY ${OUT}/rendered)
+execute_process(COMMAND ${PANELVIEW} render ${OUT}/draws.scn --gauges ${GAUGES} --out all.png
+                WORKING_DIRECTORY ${OUT}/rendered RESULT_VARIABLE status OUTPUT_VARIABLE output ERROR_VARIABLE errors)
+file(SHA256 ${OUT}/g.png run_picture)
+file(SHA256 ${OUT}/rendered/g.png render_picture)
+if(NOT status EQUAL 0 OR NOT run_picture STREQUAL render_picture)
+  message(FATAL_ERROR "panelview run drew g.png unlike panelview render (exit ${status}):\n${output}${errors}")
 endif()
 
 # panelview alone, without the library beside it.

@@ -58,7 +58,9 @@ const PanelviewDrawLibrary* draw_library(std::string& error) {
 bool render_scenario(host::PanelHostCore& host, const std::string& target, const std::string& png_path,
                      std::string& error) {
     const PanelviewDrawLibrary* library = draw_library(error);
-    return library != nullptr && library->render_scenario(host, target, png_path, error);
+    if (library == nullptr) return false;
+    host.decode_pixels();
+    return library->render_scenario(host, target, png_path, error);
 }
 
 // A command of the drawing library; nullopt when it has no such command.
@@ -99,6 +101,7 @@ int run_command(int argc, char** argv) {
     }
     gauge_dirs.push_back(host::executable_dir() + "/gauges");
     host::PanelHostCore panel(gauge_dirs);
+    panel.pixels_on_demand = true;   // decoded when a scenario renders
     sim::Simulation simulation(panel);
     host::ScenarioRunner runner{panel, std::cout, std::cerr, {}};
     runner.simulator = &simulation;
