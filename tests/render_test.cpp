@@ -491,6 +491,11 @@ TEST(PngTest, OpaqueAndTransparentPicturesComeBackAsWritten) {
         EXPECT_TRUE(read.bytes == render::to_rgba(*image).bytes) << name;
         // An opaque picture needs no alpha channel in the file.
         EXPECT_EQ(png_colour_type(path), colour_type) << name;
+        // Straight RGBA bytes, as golden images are written, come back as they were too.
+        ASSERT_TRUE(render::write_png(read, path, error)) << error;
+        render::Rgba again;
+        ASSERT_TRUE(render::read_png(path, again, error)) << error;
+        EXPECT_TRUE(again.bytes == read.bytes) << name;
         std::remove(path.c_str());
     }
 }

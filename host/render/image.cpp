@@ -1,14 +1,15 @@
 #include "image.h"
 
 #include <pixman.h>
+#include <libdeflate.h>
 #include <png.h>
 
 #include <algorithm>
 #include <cerrno>
-#include <csetjmp>
 #include <cstdio>
 #include <cstring>
 #include <functional>
+#include <memory>
 #include <utility>
 
 namespace render {
@@ -91,15 +92,8 @@ bool opaque(const Image& image) {
     return all == 0xFF000000;
 }
 
-// One row of the picture as the file stores it: RGB, or RGBA with straight alpha.
-void file_row(const std::uint32_t* pixels, int width, bool with_alpha, std::uint8_t* out) {
-    if (!with_alpha) {
-        for (int x = 0; x < width; ++x, out += 3) {
-            const std::uint32_t p = pixels[x];
-            out[0] = std::uint8_t(p >> 16), out[1] = std::uint8_t(p >> 8), out[2] = std::uint8_t(p);
-        }
-        return;
-    }
+// One row of the picture with straight alpha, as a file with alpha stores it.
+void straight_row(const std::uint32_t* pixels, int width, std::uint8_t* out) {
     for (int x = 0; x < width; ++x, out += 4) {
         const std::uint32_t p = pixels[x];
         const std::uint32_t a = p >> 24;
@@ -117,60 +111,95 @@ void file_row(const std::uint32_t* pixels, int width, bool with_alpha, std::uint
     }
 }
 
-[[noreturn]] void png_failed(png_structp png, png_const_charp message) {
-    *static_cast<std::string*>(png_get_error_ptr(png)) = message;
-    png_longjmp(png, 1);
+constexpr std::uint8_t up_filter = 2;   // each byte less the one above it
+
+// Each byte of `a` less that of `b`, modulo 256, four at a time.
+inline std::uint32_t byte_differences(std::uint32_t a, std::uint32_t b) {
+    constexpr std::uint32_t high = 0x80808080;
+    return ((a | high) - (b & ~high)) ^ ((a ^ ~b) & high);
 }
 
-void png_warned(png_structp, png_const_charp) {}
+void up_filtered(const std::uint8_t* row, const std::uint8_t* above, std::size_t bytes, std::uint8_t* out) {
+    if (above == nullptr) {
+        std::memcpy(out, row, bytes);
+        return;
+    }
+    for (std::size_t i = 0; i < bytes; ++i) out[i] = std::uint8_t(row[i] - above[i]);
+}
 
-// Rows through libpng's classic interface, which, unlike png_image, lets us choose the speed
-// settings. Measured on the default panel: zlib's fastest level with every row "up"-filtered
-// writes a file a little smaller than png_image's defaults in a fifth of their time; run-length
-// coding alone is no faster here and a third larger, and choosing each row's filter costs more
-// than it saves.
+void put_be32(std::vector<std::uint8_t>& out, std::uint32_t v) {
+    out.insert(out.end(), {std::uint8_t(v >> 24), std::uint8_t(v >> 16), std::uint8_t(v >> 8), std::uint8_t(v)});
+}
+
+// A chunk: length, type, data, and the CRC of type and data.
+void put_chunk(std::vector<std::uint8_t>& out, const char (&type)[5], const std::uint8_t* data, std::size_t size) {
+    put_be32(out, std::uint32_t(size));
+    const std::size_t start = out.size();
+    out.insert(out.end(), type, type + 4);
+    out.insert(out.end(), data, data + size);
+    put_be32(out, std::uint32_t(libdeflate_crc32(0, out.data() + start, size + 4)));
+}
+
+// The file written whole from its rows: libpng's writer spends most of a large picture's time
+// in zlib, so the rows are compressed with libdeflate, which at its fastest level takes half
+// zlib's fastest time and still writes a smaller file than png_image's defaults did. Every row
+// is "up"-filtered (the difference from the row above): panel pictures are large flat areas,
+// which this keeps as small as choosing each row's filter would, at a fraction of the time.
+//
+// `filter_row(y, out)` writes row y, filtered, after its filter byte; it may write one byte
+// more.
 bool write_png_rows(const std::string& path, int width, int height, bool with_alpha,
-                    const std::function<void(int, std::uint8_t*)>& row_of, std::string& error) {
+                    const std::function<void(int, std::uint8_t*)>& filter_row, std::string& error) {
     if (width <= 0 || height <= 0) {
         error = "cannot write " + path + ": the picture is empty";
         return false;
     }
-    std::FILE* file = std::fopen(path.c_str(), "wb");
-    if (file == nullptr) {
+    const std::size_t row_bytes = std::size_t(width) * (with_alpha ? 4 : 3);
+    const std::size_t filtered_size = (row_bytes + 1) * std::size_t(height);
+    // One byte more, which a row's writer may store past its end (the next row's filter byte).
+    const std::unique_ptr<std::uint8_t[]> filtered(new std::uint8_t[filtered_size + 1]);
+    for (int y = 0; y < height; ++y) {
+        std::uint8_t* out = filtered.get() + (row_bytes + 1) * std::size_t(y);
+        out[0] = up_filter;
+        filter_row(y, out + 1);
+    }
+    libdeflate_compressor* compressor = libdeflate_alloc_compressor(1);
+    if (compressor == nullptr) {
+        error = "cannot write " + path + ": out of memory";
+        return false;
+    }
+    std::vector<std::uint8_t> file;
+    static constexpr std::uint8_t signature[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    file.insert(file.end(), std::begin(signature), std::end(signature));
+    std::vector<std::uint8_t> header;
+    put_be32(header, std::uint32_t(width));
+    put_be32(header, std::uint32_t(height));
+    header.insert(header.end(), {8, std::uint8_t(with_alpha ? 6 : 2), 0, 0, 0});   // depth, colour type
+    put_chunk(file, "IHDR", header.data(), header.size());
+    const std::size_t bound = libdeflate_zlib_compress_bound(compressor, filtered_size);
+    const std::unique_ptr<std::uint8_t[]> compressed(new std::uint8_t[bound]);
+    const std::size_t size = libdeflate_zlib_compress(compressor, filtered.get(), filtered_size, compressed.get(), bound);
+    libdeflate_free_compressor(compressor);
+    if (size == 0) {
+        error = "cannot write " + path + ": the rows did not compress";
+        return false;
+    }
+    put_chunk(file, "IDAT", compressed.get(), size);
+    put_chunk(file, "IEND", nullptr, 0);
+
+    std::FILE* out = std::fopen(path.c_str(), "wb");
+    if (out == nullptr) {
         error = "cannot write " + path + ": " + std::strerror(errno);
         return false;
     }
-    std::string message;
-    std::vector<std::uint8_t> row(std::size_t(width) * (with_alpha ? 4 : 3));
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &message, png_failed, png_warned);
-    png_infop info = png != nullptr ? png_create_info_struct(png) : nullptr;
-    volatile bool written = false;
-    if (png != nullptr && info != nullptr && setjmp(png_jmpbuf(png)) == 0) {
-        png_init_io(png, file);
-        png_set_IHDR(png, info, png_uint_32(width), png_uint_32(height), 8,
-                     with_alpha ? PNG_COLOR_TYPE_RGB_ALPHA : PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
-                     PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-        png_set_compression_level(png, 1);
-        png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_UP);
-        png_write_info(png, info);
-        for (int y = 0; y < height; ++y) {
-            row_of(y, row.data());
-            png_write_row(png, row.data());
-        }
-        png_write_end(png, nullptr);
-        written = true;
-    }
-    if (png == nullptr || info == nullptr) message = "out of memory";
-    png_destroy_write_struct(png != nullptr ? &png : nullptr, info != nullptr ? &info : nullptr);
-    if (std::fclose(file) != 0 && written) {
-        written = false;
-        message = std::strerror(errno);
-    }
-    if (!written) {
-        error = "cannot write " + path + ": " + message;
+    const bool written = std::fwrite(file.data(), 1, file.size(), out) == file.size();
+    const int write_errno = errno;
+    if (std::fclose(out) != 0 || !written) {
+        error = "cannot write " + path + ": " + std::strerror(written ? errno : write_errno);
         std::remove(path.c_str());
+        return false;
     }
-    return written;
+    return true;
 }
 
 }  // namespace
@@ -182,14 +211,35 @@ bool write_png(const Rgba& picture, const std::string& path, std::string& error)
         return false;
     }
     return write_png_rows(path, picture.width, picture.height, true, [&](int y, std::uint8_t* out) {
-        std::copy_n(picture.bytes.data() + row_bytes * y, row_bytes, out);
+        const std::uint8_t* row = picture.bytes.data() + row_bytes * y;
+        up_filtered(row, y > 0 ? row - row_bytes : nullptr, row_bytes, out);
     }, error);
 }
 
 bool write_png(const Image& image, const std::string& path, std::string& error) {
-    const bool with_alpha = !opaque(image);
-    return write_png_rows(path, image.width(), image.height(), with_alpha, [&](int y, std::uint8_t* out) {
-        file_row(image.data() + std::size_t(y) * image.width(), image.width(), with_alpha, out);
+    const int width = image.width();
+    if (!opaque(image)) {
+        // Straight alpha, converted a row at a time.
+        std::vector<std::uint8_t> rows[2] = {std::vector<std::uint8_t>(std::size_t(width) * 4),
+                                             std::vector<std::uint8_t>(std::size_t(width) * 4)};
+        return write_png_rows(path, width, image.height(), true, [&](int y, std::uint8_t* out) {
+            std::vector<std::uint8_t>& row = rows[y & 1];
+            straight_row(image.data() + std::size_t(y) * width, width, row.data());
+            up_filtered(row.data(), y > 0 ? rows[(y & 1) ^ 1].data() : nullptr, row.size(), out);
+        }, error);
+    }
+    // Opaque: RGB straight from the pixels and the ones above them, each pixel stored as four
+    // bytes (red, green, blue, and one the next pixel overwrites).
+    return write_png_rows(path, width, image.height(), false, [&](int y, std::uint8_t* out) {
+        const std::uint32_t* row = image.data() + std::size_t(y) * width;
+        auto store = [](std::uint8_t* at, std::uint32_t argb) {
+            const std::uint32_t rgb_ = __builtin_bswap32(argb << 8);   // 0x00BBGGRR: bytes R, G, B, 0
+            std::memcpy(at, &rgb_, 4);
+        };
+        if (y == 0)
+            for (int x = 0; x < width; ++x, out += 3) store(out, row[x]);
+        else
+            for (int x = 0; x < width; ++x, out += 3) store(out, byte_differences(row[x], row[x - width]));
     }, error);
 }
 
