@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "host/web/live_panel.h"
+#include "host/web/page_assets.h"
 
 namespace {
 
@@ -335,6 +336,20 @@ TEST_F(LivePanelTest, TheScenarioPlaysPausesAndChangesSpeed) {
     EXPECT_EQ(browser_.of_type("scenario").back()["scenario"]["speed"], 2.0);
     say({{"type", "scenario"}, {"action", "restart"}});
     EXPECT_EQ(browser_.of_type("scenario").back()["scenario"]["command"], 0);
+}
+
+// Only the page's own files are served, by their exact names; no path leads anywhere else.
+TEST(PageAssetsTest, OnlyThePagesOwnFilesAreFound) {
+    for (const char* target : {"/", "/index.html", "/app.js", "/style.css?v=2"}) {
+        const web::PageAsset* asset = web::find_page_asset(target);
+        ASSERT_NE(asset, nullptr) << target;
+        EXPECT_GT(asset->size, 100u) << target;
+    }
+    EXPECT_THAT(web::find_page_asset("/")->body(), HasSubstr("<script src=\"/app.js\">"));
+    EXPECT_EQ(std::string(web::find_page_asset("/app.js")->content_type), "text/javascript; charset=utf-8");
+    for (const char* target : {"", "/APP.JS", "/../app.js", "/page/app.js", "/app.js/", "//app.js", "/%61pp.js",
+                               "/panel.cfg", "/etc/passwd", "app.js"})
+        EXPECT_EQ(web::find_page_asset(target), nullptr) << target;
 }
 
 // A scenario that kills a gauge is refused before anything runs: the page keeps drawing every
