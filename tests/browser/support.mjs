@@ -34,6 +34,8 @@ export function skip(reason) {
 // Starts `panelview serve PANEL --port 0 ARGS...`; resolves once it prints its address.
 export function startServer(panelview, panelDir, args = []) {
   const child = spawn(panelview, ['serve', panelDir, '--port', '0', ...args], { stdio: ['ignore', 'pipe', 'pipe'] });
+  // However the test ends, the server goes with it.
+  process.on('exit', () => child.kill('SIGTERM'));
   let output = '';
   return new Promise((resolve, reject) => {
     const timer = setTimeout(() => reject(new Error(`panelview serve printed no address in 20 s:\n${output}`)), 20000);
