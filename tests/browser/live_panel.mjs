@@ -37,6 +37,17 @@ await runChecks([
     // The press went to the up half only: nothing stepped down.
     assert.ok(!(await page.locator('#log').textContent()).includes('event 65893'));
   }],
+  ['over an area the cursor and the tooltip say its kind', async () => {
+    const autopilot = await gauge(page, 'Velmora!Velmora');
+    const up = await pagePoint(page, autopilot, altitudeUpPoint.x + 0.5, altitudeUpPoint.y + 0.5);
+    await page.mouse.move(up.x, up.y);
+    assert.equal(await page.locator('#panel').evaluate((canvas) => canvas.style.cursor), 'zoom-in');
+    assert.match(await page.locator('#tip').textContent(), /^Velmora!Velmora: increase, repeats while held/);
+    const pwr = await pagePoint(page, autopilot, 145.5, 41.5);
+    await page.mouse.move(pwr.x, pwr.y);
+    assert.equal(await page.locator('#panel').evaluate((canvas) => canvas.style.cursor), 'pointer');
+    assert.match(await page.locator('#tip').textContent(), /^Velmora!Velmora: push/);
+  }],
   ['moving the airspeed control moves the airspeed needle', async () => {
     const airspeed = await gauge(page, 'Linmore!Linmore');
     const dial = await frameBox(page, airspeed, { x: 0, y: 0, width: airspeed.background_width, height: airspeed.background_height });
