@@ -130,6 +130,7 @@ void copy_box(Image& target, const Image& source, const Box& box) {
 struct PanelPainter::State {
     const host::Panel& panel;
     Options options;
+    int width = 0, height = 0;             // of the frame
     Image backgrounds, static_layer, frame;
     std::vector<GaugeState> gauges;
     std::unordered_map<const gauge::TextString*, TextPicture> texts;
@@ -140,6 +141,7 @@ struct PanelPainter::State {
     State(const host::Panel& p, const Options& o) : panel(p), options(o) {}
 
     void lay_out();
+    void draw_backgrounds(Image& target) const;
     void record(GaugeState& g);
     void draw(Image* target, const GaugeState& g, std::vector<Call>& calls, const Box& box);
     Box draw_image(Image* target, const Image& picture, const Trimmed& visible, DrawnArtCache& copies,
@@ -156,12 +158,33 @@ PanelPainter::~PanelPainter() = default;
 
 const Image& PanelPainter::frame() const { return state_->frame; }
 
-Image PanelPainter::take_frame() {
-    state_->painted = false;
-    return std::move(state_->frame);
+Image PanelPainter::draw_alone() {
+    State& s = *state_;
+    Image frame(s.width, s.height);
+    s.draw_backgrounds(frame);
+    const Box whole{0, 0, s.width, s.height};
+    for (GaugeState& g : s.gauges) {
+        s.record(g);
+        s.draw(&frame, g, g.next_face, whole);
+    }
+    for (GaugeState& g : s.gauges) s.draw(&frame, g, g.next_top, whole);
+    return frame;
 }
 
 void PanelPainter::invalidate_all() { state_->redraw_all = true; }
+
+void PanelPainter::State::draw_backgrounds(Image& target) const {
+    const double k = options.scale > 0 ? options.scale : 1;
+    double top = 0;
+    for (const host::PanelWindow& window : panel.windows) {
+        if (!window.visible) continue;
+        // Black in a panel background is the simulator's see-through colour, as in gauges.
+        if (window.background != nullptr)
+            draw_scaled(target, art(*window.background, Art::keyed), 0, top, window.width * k, window.height * k,
+                        options);
+        top += std::lround(window.height * k);
+    }
+}
 
 void PanelPainter::State::lay_out() {
     const double k = options.scale > 0 ? options.scale : 1;
@@ -171,15 +194,11 @@ void PanelPainter::State::lay_out() {
         width = std::max(width, int(std::lround(window.width * k)));
         height += int(std::lround(window.height * k));
     }
-    backgrounds = Image(width, height);
+    this->width = width, this->height = height;
     const Box frame_box{0, 0, width, height};
     double top = 0;
     for (const host::PanelWindow& window : panel.windows) {
         if (!window.visible) continue;
-        // Black in a panel background is the simulator's see-through colour, as in gauges.
-        if (window.background != nullptr)
-            draw_scaled(backgrounds, art(*window.background, Art::keyed), 0, top, window.width * k,
-                        window.height * k, options);
         for (const host::PlacedGauge& placed : window.gauges) {
             const host::Bitmap* face = placed.instance->background_bitmap();
             if (face == nullptr || face->width_px() <= 0 || face->height_px() <= 0 || placed.width <= 0 ||
@@ -361,9 +380,11 @@ Box united(const Box& a, const Box& b) {
 std::vector<PixelBox> PanelPainter::paint() {
     State& s = *state_;
     for (GaugeState& g : s.gauges) s.record(g);
-    const Box whole{0, 0, s.backgrounds.width(), s.backgrounds.height()};
+    const Box whole{0, 0, s.width, s.height};
     std::vector<PixelBox> changed;
     if (!s.painted) {
+        s.backgrounds = Image(s.width, s.height);
+        s.draw_backgrounds(s.backgrounds);
         s.static_layer = copy_of(s.backgrounds);
         for (GaugeState& g : s.gauges) s.draw(&s.static_layer, g, g.next_face, whole);
         s.frame = copy_of(s.static_layer);

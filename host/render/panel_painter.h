@@ -30,8 +30,9 @@ public:
     std::vector<PixelBox> paint();
     const Image& frame() const;
 
-    // The frame, leaving the painter to start afresh on its next paint.
-    Image take_frame();
+    // The frame drawn from nothing, as the first paint draws it, without the layers that paint
+    // keeps for the next (a third of the memory): for a single picture.
+    Image draw_alone();
 
     // The next paint redraws every gauge as if all had changed (their faces and the panel's
     // backgrounds, composed once, are kept).

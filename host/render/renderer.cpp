@@ -478,9 +478,7 @@ Image scaled(Image picture, const Options& options) {
 }
 
 Image render_panel(const host::Panel& panel, const Options& options) {
-    PanelPainter painter(panel, options);
-    painter.paint();
-    return painter.take_frame();
+    return PanelPainter(panel, options).draw_alone();
 }
 
 }  // namespace render
