@@ -341,8 +341,8 @@ void PanelHostCore::read_variable(ModuleVariable* variable) {
     variable->value = this->variable(variable->variable_id);
 }
 
-void PanelHostCore::note_variable_read(std::uint32_t id) const {
-    if (serving_ == nullptr) return;
+void PanelHostCore::note_new_variable_read(std::uint32_t id) const {
+    static_assert(direct_variable_ids <= 64 * std::tuple_size_v<decltype(serving_->direct_variables_read)>);
     std::vector<std::uint32_t>& read = serving_->variables_read;
     const auto at = std::lower_bound(read.begin(), read.end(), id);
     if (at == read.end() || *at != id) read.insert(at, id);

@@ -2,6 +2,7 @@
 // failures and key events, and evaluates every gauge instance's element tree once per pass.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -17,6 +18,9 @@
 #include "module_library.h"
 
 namespace host {
+
+// Host variables with ids below this (the vocabulary's) are kept in arrays, the others in maps.
+inline constexpr std::uint32_t direct_variable_ids = 1024;
 
 struct LoadedModule {
     std::string name;
@@ -52,6 +56,9 @@ struct GaugeInstance {
     // Every host variable this instance has read so far (its module's reads and binds while it
     // was being served, its elements' sources), ascending: what a live panel offers controls for.
     std::vector<std::uint32_t> variables_read;
+    // Which of the ids below direct_variable_ids are in variables_read: a read is noted on every
+    // pass, an insertion only once.
+    std::array<std::uint64_t, 16> direct_variables_read{};
 
     bool version_700() const { return record->version == gauge::gauge_version_700; }
     gauge::DrawElement* background() const { return record->elements[0]; }
@@ -129,9 +136,19 @@ public:
     void read_variable(gauge::ModuleVariable* variable);
     // Adds `id` to the variables_read of the instance being served, if any. Allocates only the
     // first time an instance meets a variable.
-    void note_variable_read(std::uint32_t id) const;
+    void note_variable_read(std::uint32_t id) const {
+        if (serving_ == nullptr) return;
+        if (id < direct_variable_ids) {
+            std::uint64_t& word = serving_->direct_variables_read[id / 64];
+            const std::uint64_t bit = std::uint64_t(1) << (id % 64);
+            if (word & bit) return;
+            word |= bit;
+        }
+        note_new_variable_read(id);
+    }
 
 private:
+    void note_new_variable_read(std::uint32_t id) const;
     GaugeInstance* serving(gauge::DrawElement* background) const;
     GaugeInstance* serving_gauge(gauge::GaugeRecord* gauge) const;
     const Bitmap* load_bitmap(GaugeInstance& instance, gauge::ResourceHandle resources,
@@ -143,7 +160,7 @@ private:
     std::map<std::string, std::unique_ptr<LoadedModule>> modules_;
     std::vector<std::unique_ptr<GaugeInstance>> instances_;
     // Variables are read many times a pass: the vocabulary's ids index an array, others a map.
-    static constexpr std::uint32_t direct_variable_count = 1024;
+    static constexpr std::uint32_t direct_variable_count = direct_variable_ids;
     std::vector<double> direct_variables_ = std::vector<double>(direct_variable_count, 0.0);
     std::map<std::uint32_t, double> other_variables_;
     std::set<std::uint32_t> failures_;

@@ -1,9 +1,20 @@
-// How long the host takes to evaluate gauges: one update pass over a panel of instances.
+// How long the host takes: update passes, loading the default panel, many instances of every
+// gauge, and panelview's start-up beside /bin/true's. Names and targets: README.md here.
 #include <benchmark/benchmark.h>
+#include <spawn.h>
+#include <sys/wait.h>
 
+#include <chrono>
+#include <fcntl.h>
+#include <fstream>
 #include <string>
+#include <vector>
 
+#include "every_gauge.h"
+#include "host/core/panel_config.h"
 #include "host/core/panel_host.h"
+
+extern char** environ;
 
 namespace {
 
@@ -24,23 +35,100 @@ void UpdatePass(benchmark::State& state, const char* module, const char* gauge) 
     }
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
-
 BENCHMARK_CAPTURE(UpdatePass, radio_altimeter, "Oskavel", "Oskavel")->Arg(1)->Arg(16);
 BENCHMARK_CAPTURE(UpdatePass, six_needles, "Testbed", "needles")->Arg(1)->Arg(16);
 
-void CreateAndKill(benchmark::State& state) {
-    host::PanelHostCore panel({TEST_GAUGE_DIR, GAUGE_DIR});
+bool open_default_panel(host::PanelHostCore*& panel, host::Panel& layout, std::string& error) {
+    host::PanelConfig config;
+    if (!host::read_panel_config(DEFAULT_PANEL_DIR, config, error)) return false;
+    panel = new host::PanelHostCore(host::panel_module_dirs(config, {GAUGE_DIR}));
+    return host::open_panel(*panel, config, layout, error);
+}
+
+// One pass of the default panel, one needle moving as in flight: modules' work and the host's.
+void Pass(benchmark::State& state) {
+    host::PanelHostCore* panel = nullptr;
+    host::Panel layout;
     std::string error;
+    if (!open_default_panel(panel, layout, error)) {
+        state.SkipWithError(error.c_str());
+        delete panel;
+        return;
+    }
+    for (int i = 0; i < 18; ++i) panel->update_pass();
+    double altitude_m = 100;
     for (auto _ : state) {
-        host::GaugeInstance* instance = panel.create_instance("ra", "Oskavel", "Oskavel", error);
-        if (instance == nullptr) {
-            state.SkipWithError(error.c_str());
-            return;
-        }
-        panel.kill_instance(*instance);
+        panel->set_variable(614, altitude_m += 0.5);
+        panel->update_pass();
+    }
+    state.counters["gauges"] = double(panel->instances().size());
+    delete panel;
+}
+BENCHMARK(Pass)->Name("Pass/default_panel");
+
+// Reading panel.cfg, loading the modules and creating every gauge (bitmaps decoded once per
+// process: the second panel on finds them decoded).
+void LoadPanel(benchmark::State& state) {
+    for (auto _ : state) {
+        host::PanelHostCore* panel = nullptr;
+        host::Panel layout;
+        std::string error;
+        if (!open_default_panel(panel, layout, error)) state.SkipWithError(error.c_str());
+        delete panel;
     }
 }
-BENCHMARK(CreateAndKill);
+BENCHMARK(LoadPanel)->Name("LoadPanel/default_panel")->Unit(benchmark::kMicrosecond);
+
+// COUNT instances of each of the default panel's gauges in one host: the heap each instance
+// takes and the time a pass spends on it, both to stay flat as COUNT grows.
+void Instances(benchmark::State& state) {
+    EveryGauge every(state.range(0));
+    if (!every.error.empty()) {
+        state.SkipWithError(every.error.c_str());
+        return;
+    }
+    for (auto _ : state) every.panel->update_pass();
+    state.counters["instances"] = double(every.instances);
+    state.counters["heap_bytes_per_instance"] = every.heap_bytes_per_instance;
+    state.counters["pass_ns_per_instance"] = benchmark::Counter(
+        double(every.instances), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(Instances)->Name("Instances/pass")->ArgName("count")->Arg(1)->Arg(16)->Arg(64);
+
+// Start-up: a process started and waited for, as a shell starts one. The floor is /bin/true.
+void spawn_and_wait(benchmark::State& state, std::vector<std::string> arguments) {
+    std::vector<char*> argv;
+    for (std::string& argument : arguments) argv.push_back(argument.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    for (auto _ : state) {
+        pid_t pid;
+        if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) != 0) {
+            state.SkipWithError("cannot start the program");
+            break;
+        }
+        int status = 0;
+        waitpid(pid, &status, 0);
+        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+            state.SkipWithError((arguments.front() + " failed").c_str());
+            break;
+        }
+    }
+    posix_spawn_file_actions_destroy(&actions);
+}
+
+void Startup_true(benchmark::State& state) { spawn_and_wait(state, {"/bin/true"}); }
+BENCHMARK(Startup_true)->Name("Startup/true")->Unit(benchmark::kMicrosecond);
+
+// panelview run on a tiny scenario: one gauge, a second of passes, one show.
+void Startup_run(benchmark::State& state) {
+    const std::string scenario = std::string(BENCH_OUTPUT_DIR) + "/startup.scn";
+    std::ofstream(scenario) << "gauge ra Oskavel!Oskavel\nset radio_height_m 100\nupdate 18\nshow ra\n";
+    spawn_and_wait(state, {PANELVIEW, "run", scenario});
+}
+BENCHMARK(Startup_run)->Name("Startup/panelview_run")->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
