@@ -3,6 +3,9 @@
 
 #include <filesystem>
 #include <fstream>
+#include <string>
+
+#include <unistd.h>
 
 #include "host/core/panel_check.h"
 
@@ -11,7 +14,8 @@ namespace {
 namespace fs = std::filesystem;
 
 std::vector<std::string> check(const std::string& panel_cfg) {
-    const fs::path dir = fs::temp_directory_path() / "panel_check_test";
+    // ctest runs each case in a process of its own, side by side: one folder a process.
+    const fs::path dir = fs::temp_directory_path() / ("panel_check_test." + std::to_string(::getpid()));
     fs::create_directories(dir);
     fs::copy_file(fs::path(DEFAULT_PANEL_DIR) / "panel.bmp", dir / "panel.bmp", fs::copy_options::overwrite_existing);
     std::ofstream(dir / "panel.cfg") << panel_cfg;
@@ -19,7 +23,9 @@ std::vector<std::string> check(const std::string& panel_cfg) {
     std::string error;
     EXPECT_TRUE(host::read_panel_config(dir.string(), config, error)) << error;
     config.path = "panel.cfg";
-    return host::check_panel(config, {GAUGE_DIR});
+    const std::vector<std::string> findings = host::check_panel(config, {GAUGE_DIR});
+    fs::remove_all(dir);
+    return findings;
 }
 
 TEST(PanelCheckTest, TheDefaultPanelIsClean) {
