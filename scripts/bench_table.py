@@ -168,6 +168,14 @@ def main():
                 f"the empty input {floor:,.0f}/s" if floor else "–",
                 f"{value / floor:.2f} of it" if floor else "–", "≥ 5× the 100/s before: 500/s", value >= 500)
 
+    live_page = os.path.join(results, "live_page.json")
+    if os.path.exists(live_page):
+        live = json.load(open(live_page))
+        percent = 100 * live["cpu_seconds"] / live["wall_seconds"]
+        row(f"the live page (`panelview serve`), one browser, demo flight playing, frames at scale {live['scale']}:"
+            " server CPU", f"{percent:.1f}% of one core; {live['pieces_per_second']:.0f} frame pieces a second,"
+            f" {live['piece_bytes'] / 1024:.1f} KiB each", target="< 10% of one core", met=percent < 10)
+
     stamp = datetime.datetime.now(datetime.timezone.utc).strftime("%Y-%m-%d %H:%M UTC")
     table = "\n".join([
         BEGIN,

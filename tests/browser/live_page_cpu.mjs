@@ -1,11 +1,11 @@
 // A benchmark, not a test: the CPU that panelview serve spends with one browser attached while
 // the demo flight plays, over 30 s, from /proc/PID/stat; and what the page receives.
-// usage: node live_page_cpu.mjs PANELVIEW PANEL_DIR FLIGHT.scn [SECONDS] [ZOOM]
-import { readFileSync } from 'node:fs';
+// usage: node live_page_cpu.mjs PANELVIEW PANEL_DIR FLIGHT.scn [SECONDS] [ZOOM] [RESULT.json]
+import { readFileSync, writeFileSync } from 'node:fs';
 
 import { launchBrowser, openPanel, playwrightOrSkip, startServer, stopServer } from './support.mjs';
 
-const [panelview, panelDir, flight, seconds = '30', zoom = '1'] = process.argv.slice(2);
+const [panelview, panelDir, flight, seconds = '30', zoom = '1', resultPath] = process.argv.slice(2);
 const playwright = playwrightOrSkip();
 const server = await startServer(panelview, panelDir, ['--scenario', flight]);
 const browser = await launchBrowser(playwright);
@@ -30,6 +30,11 @@ try {
   console.log(`server CPU: ${cpu.toFixed(2)} s = ${(100 * cpu / wall).toFixed(1)}% of one core`);
   console.log(`frame pieces: ${(pieces / wall).toFixed(1)} a second, ${(bytes / pieces / 1024).toFixed(1)} KiB each, ` +
     `${(bytes / wall / 1024).toFixed(0)} KiB/s`);
+  if (resultPath) {
+    writeFileSync(resultPath, JSON.stringify({
+      scale, wall_seconds: wall, cpu_seconds: cpu, pieces_per_second: pieces / wall, piece_bytes: bytes / pieces,
+    }));
+  }
 } finally {
   await browser.close();
   await stopServer(server);
