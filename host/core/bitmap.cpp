@@ -1,6 +1,7 @@
 #include "bitmap.h"
 
 #include <array>
+#include <atomic>
 #include <cstring>
 #include <list>
 #include <mutex>
@@ -8,6 +9,24 @@
 
 namespace host {
 namespace {
+
+// MinGW's win32 thread model (the Windows build of the host) has no std::mutex; an uncontended
+// spin lock does there what the mutex does elsewhere.
+#if defined(_GLIBCXX_HAS_GTHREADS) || !defined(__GLIBCXX__)
+using PixelLock = std::mutex;
+#else
+class PixelLock {
+public:
+    void lock() {
+        while (held_.test_and_set(std::memory_order_acquire)) {
+        }
+    }
+    void unlock() { held_.clear(std::memory_order_release); }
+
+private:
+    std::atomic_flag held_ = ATOMIC_FLAG_INIT;
+};
+#endif
 
 std::uint32_t read_u32(const std::uint8_t* p) {
     return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
@@ -135,8 +154,8 @@ bool read_dib(std::span<const std::uint8_t> dib, std::uint32_t resource_id, Bitm
     return true;
 }
 
-std::mutex& pixel_mutex() {
-    static std::mutex* mutex = new std::mutex;
+PixelLock& pixel_mutex() {
+    static PixelLock* mutex = new PixelLock;
     return *mutex;
 }
 
@@ -168,7 +187,7 @@ struct CachedBitmap {
 };
 
 struct BitmapCache {
-    std::mutex mutex;
+    PixelLock mutex;
     std::list<CachedBitmap> recent;   // most recently used first
     std::unordered_multimap<std::uint64_t, std::list<CachedBitmap>::iterator> by_hash;
     std::size_t bytes = 0;
