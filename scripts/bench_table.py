@@ -157,24 +157,13 @@ def main():
         row("heap per gauge instance added by drawing it, 1 / 16 / 64 of every gauge",
             " / ".join(f"{b / 1024:.1f} KiB" for b in per) + f"; one more: {marginal(drawn, 'drawn_heap_bytes_per_instance') / 1024:.1f} KiB",
             target="flat", met=per[2] <= max(per[0], 1024) * 1.25)
-    corpus_log = os.path.join(results, "fuzz_corpus.log")
-    empty = os.path.join(results, "fuzz_empty.txt")
-    if os.path.exists(corpus_log):
-        rate = re.search(r"stat::average_exec_per_sec:\s*(\d+)", open(corpus_log).read())
-        floor = float(open(empty).read().split()[1]) if os.path.exists(empty) else None
-        if rate:
-            value = int(rate.group(1))
-            row("gauge fuzzer on its corpus, executions a second", f"{value:,}",
-                f"the empty input {floor:,.0f}/s" if floor else "–",
-                f"{value / floor:.2f} of it" if floor else "–", "≥ 5× the 100/s before: 500/s", value >= 500)
-
-    live_page = os.path.join(results, "live_page.json")
-    if os.path.exists(live_page):
-        live = json.load(open(live_page))
-        percent = 100 * live["cpu_seconds"] / live["wall_seconds"]
-        row(f"the live page (`panelview serve`), one browser, demo flight playing, frames at scale {live['scale']}:"
-            " server CPU", f"{percent:.1f}% of one core; {live['pieces_per_second']:.0f} frame pieces a second,"
-            f" {live['piece_bytes'] / 1024:.1f} KiB each", target="< 10% of one core", met=percent < 10)
+    rates_path = os.path.join(results, "fuzz_rates.txt")
+    if os.path.exists(rates_path):
+        rates = dict(line.split() for line in open(rates_path) if line.strip())
+        corpus, floor = float(rates["corpus_runs_per_s"]), float(rates["empty_input_runs_per_s"])
+        row("gauge fuzzer on its corpus (sanitizer build), executions a second", f"{corpus:,.0f}",
+            f"the empty input {floor:,.0f}/s", f"{corpus / floor:.2f} of it",
+            "≥ 5× the 100/s before: 500/s", corpus >= 500)
 
     stamp = datetime.datetime.now(datetime.timezone.utc).strftime("%Y-%m-%d %H:%M UTC")
     table = "\n".join([

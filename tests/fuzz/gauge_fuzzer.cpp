@@ -98,8 +98,9 @@ struct SavedSection {
 };
 std::vector<SavedSection> saved_sections;
 
-// Byte by byte and unchecked: the sections hold the sanitizer's redzones between globals.
-__attribute__((no_sanitize("address"))) void copy_raw(volatile unsigned char* to,
+// Byte by byte and unchecked: the sections hold the sanitizer's redzones between globals. Not
+// traced for coverage either: its loop, run before every input, took most of the fuzzer's time.
+__attribute__((no_sanitize("address", "coverage"))) void copy_raw(volatile unsigned char* to,
                                                       const volatile unsigned char* from,
                                                       std::size_t size) {
     for (std::size_t i = 0; i < size; ++i) to[i] = from[i];
