@@ -125,11 +125,12 @@ def main():
         row("PNG of the scale-1 default panel, as panelview writes it", time_text(png["seconds"]),
             f"written as before: {time_text(before['seconds'])}" if before else "–",
             f"{png['seconds'] / before['seconds']:.2f}× before" if before else "–", "< 3 ms", png["seconds"] < 3e-3)
-    start, true = host.get("Startup/panelview_run"), host.get("Startup/true")
-    if start and true:
-        ratio = start["seconds"] / true["seconds"]
-        row("`panelview run` start-up, a one-gauge scenario", time_text(start["seconds"]),
-            f"/bin/true {time_text(true['seconds'])}", f"{ratio:.2f}×", "≤ 1.5× /bin/true", ratio <= 1.5)
+    start = host.get("Startup/panelview_run")
+    if start and "times_true" in start:
+        ratio = start["times_true"]
+        row("`panelview run` start-up, a one-gauge scenario (runs paired with the floor's)",
+            time_text(start["run_s"]), f"/bin/true {time_text(start['true_s'])}", f"{ratio:.2f}×",
+            "≤ 1.5× /bin/true", ratio <= 1.5)
     load = host.get("LoadPanel/default_panel")
     if load:
         row("loading the default panel (panel.cfg, modules, every gauge)", time_text(load["seconds"]))
@@ -164,6 +165,14 @@ def main():
         row("gauge fuzzer on its corpus (sanitizer build), executions a second", f"{corpus:,.0f}",
             f"the empty input {floor:,.0f}/s", f"{corpus / floor:.2f} of it",
             "≥ 5× the 100/s before: 500/s", corpus >= 500)
+
+    live_page = os.path.join(results, "live_page.json")
+    if os.path.exists(live_page):
+        live = json.load(open(live_page))
+        percent = 100 * live["cpu_seconds"] / live["wall_seconds"]
+        row(f"the live page (`panelview serve`), one browser, demo flight playing, frames at scale {live['scale']}:"
+            " server CPU", f"{percent:.1f}% of one core; {live['pieces_per_second']:.0f} frame pieces a second,"
+            f" {live['piece_bytes'] / 1024:.1f} KiB each", target="< 10% of one core", met=percent < 10)
 
     stamp = datetime.datetime.now(datetime.timezone.utc).strftime("%Y-%m-%d %H:%M UTC")
     table = "\n".join([

@@ -4,6 +4,7 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <chrono>
 #include <fcntl.h>
 #include <fstream>
@@ -96,39 +97,64 @@ void Instances(benchmark::State& state) {
 BENCHMARK(Instances)->Name("Instances/pass")->ArgName("count")->Arg(1)->Arg(16)->Arg(64);
 
 // Start-up: a process started and waited for, as a shell starts one. The floor is /bin/true.
-void spawn_and_wait(benchmark::State& state, std::vector<std::string> arguments) {
-    std::vector<char*> argv;
-    for (std::string& argument : arguments) argv.push_back(argument.data());
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    for (auto _ : state) {
+class Spawner {
+public:
+    explicit Spawner(std::vector<std::string> arguments) : arguments_(std::move(arguments)) {
+        for (std::string& argument : arguments_) argv_.push_back(argument.data());
+        argv_.push_back(nullptr);
+        posix_spawn_file_actions_init(&actions_);
+        posix_spawn_file_actions_addopen(&actions_, 1, "/dev/null", O_WRONLY, 0);
+    }
+    ~Spawner() { posix_spawn_file_actions_destroy(&actions_); }
+
+    // Seconds from the start to the end of one run; negative if it failed.
+    double run() {
+        const auto start = std::chrono::steady_clock::now();
         pid_t pid;
-        if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) != 0) {
-            state.SkipWithError("cannot start the program");
-            break;
-        }
+        if (posix_spawn(&pid, argv_[0], &actions_, nullptr, argv_.data(), environ) != 0) return -1;
         int status = 0;
         waitpid(pid, &status, 0);
-        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-            state.SkipWithError((arguments.front() + " failed").c_str());
-            break;
-        }
+        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return -1;
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     }
-    posix_spawn_file_actions_destroy(&actions);
+
+private:
+    std::vector<std::string> arguments_;
+    std::vector<char*> argv_;
+    posix_spawn_file_actions_t actions_;
+};
+
+double median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values.empty() ? 0 : values[values.size() / 2];
 }
 
-void Startup_true(benchmark::State& state) { spawn_and_wait(state, {"/bin/true"}); }
-BENCHMARK(Startup_true)->Name("Startup/true")->Unit(benchmark::kMicrosecond);
-
-// panelview run on a tiny scenario: one gauge, a second of passes, one show.
-void Startup_run(benchmark::State& state) {
+// panelview run on a tiny scenario (one gauge, a second of passes, one show), each run paired
+// with one of /bin/true, so that the machine's drifting load touches both alike: counters
+// `run_s` and `true_s` (medians) and `times_true` (the median of the pairs' ratios).
+void Startup(benchmark::State& state) {
     const std::string scenario = std::string(BENCH_OUTPUT_DIR) + "/startup.scn";
     std::ofstream(scenario) << "gauge ra Oskavel!Oskavel\nset radio_height_m 100\nupdate 18\nshow ra\n";
-    spawn_and_wait(state, {PANELVIEW, "run", scenario});
+    Spawner panelview({PANELVIEW, "run", scenario}), truth({"/bin/true"});
+    std::vector<double> run_s_all, true_s, ratios;
+    for (auto _ : state) {
+        const double run_s = panelview.run();
+        state.PauseTiming();
+        const double floor_s = truth.run();
+        state.ResumeTiming();
+        if (run_s < 0 || floor_s < 0) {
+            state.SkipWithError("panelview run or /bin/true failed");
+            break;
+        }
+        run_s_all.push_back(run_s);
+        true_s.push_back(floor_s);
+        ratios.push_back(run_s / floor_s);
+    }
+    state.counters["run_s"] = median(run_s_all);
+    state.counters["true_s"] = median(true_s);
+    state.counters["times_true"] = median(ratios);
 }
-BENCHMARK(Startup_run)->Name("Startup/panelview_run")->Unit(benchmark::kMicrosecond);
+BENCHMARK(Startup)->Name("Startup/panelview_run")->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
