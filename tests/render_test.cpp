@@ -500,6 +500,42 @@ TEST(PngTest, OpaqueAndTransparentPicturesComeBackAsWritten) {
     }
 }
 
+// What the live page is sent: a box of a frame as a PNG file of its own.
+TEST(PngTest, APieceHoldsTheBoxClippedToThePicture) {
+    render::Image picture(37, 5);
+    for (int y = 0; y < 5; ++y)
+        for (int x = 0; x < 37; ++x) picture.at(x, y) = x % 3 == 0 ? 0x80602010u : 0xFF000000u | std::uint32_t(x << 16 | y);
+    const std::string path = ::testing::TempDir() + "/piece.png";
+    auto decoded = [&](const render::PixelBox& box) {
+        const std::string bytes = render::encode_png(picture, box);
+        std::ofstream(path, std::ios::binary) << bytes;
+        render::Rgba read;
+        std::string error;
+        EXPECT_TRUE(render::read_png(path, read, error)) << error;
+        return read;
+    };
+    const render::Rgba whole = render::to_rgba(picture);
+    struct Case {
+        render::PixelBox box, clipped;
+        int colour_type;
+    };
+    for (const Case& c : {Case{{30, 2, 20, 10}, {30, 2, 7, 3}, 6}, Case{{-4, -1, 6, 3}, {0, 0, 2, 2}, 6},
+                          Case{{4, 1, 2, 4}, {4, 1, 2, 4}, 2}}) {
+        const render::Rgba read = decoded(c.box);
+        ASSERT_EQ(read.width, c.clipped.width);
+        ASSERT_EQ(read.height, c.clipped.height);
+        EXPECT_EQ(png_colour_type(path), c.colour_type) << "RGB only where the box is opaque";
+        for (int y = 0; y < read.height; ++y)
+            for (int x = 0; x < read.width; ++x)
+                for (int k = 0; k < 4; ++k)
+                    ASSERT_EQ(read.bytes[(std::size_t(y) * read.width + x) * 4 + k],
+                              whole.bytes[(std::size_t(y + c.clipped.y) * 37 + x + c.clipped.x) * 4 + k])
+                        << x << "," << y;
+    }
+    EXPECT_TRUE(render::encode_png(picture, {37, 0, 4, 4}).empty()) << "a box beside the picture holds nothing";
+    std::remove(path.c_str());
+}
+
 TEST(TextFontTest, NamedFontsResolveToAFamilyWithCyrillic) {
     const std::string cyrillic = "\xC2\xDB\xD1\xCE\xD2\xC0";   // "ВЫСОТА" in code page 1251
     EXPECT_EQ(render::resolved_font_family("Arial", 400, cyrillic), "Liberation Sans");

@@ -37,6 +37,10 @@ private:
     pixman_image_t* pixman_ = nullptr;   // wraps pixels_
 };
 
+struct PixelBox {
+    int x = 0, y = 0, width = 0, height = 0;   // in the picture's pixels
+};
+
 // 8-bit RGBA with straight (not premultiplied) alpha, rows top-down: what a PNG file holds.
 struct Rgba {
     int width = 0, height = 0;
@@ -45,6 +49,10 @@ struct Rgba {
 
 Rgba to_rgba(const Image& image);
 Image from_rgba(const Rgba& rgba);
+
+// The box of `image` (clipped to it) as the bytes of a PNG file: RGB where every pixel of the
+// box is opaque, straight RGBA otherwise. Empty if the box holds no pixel.
+std::string encode_png(const Image& image, const PixelBox& box);
 
 bool write_png(const Rgba& picture, const std::string& path, std::string& error);
 bool write_png(const Image& image, const std::string& path, std::string& error);

@@ -10,10 +10,6 @@
 
 namespace render {
 
-struct PixelBox {
-    int x = 0, y = 0, width = 0, height = 0;   // in frame pixels
-};
-
 // Keeps one panel's frame between passes and redraws only what moved since the last paint.
 // The panel and its instances must outlive the painter; the panel's layout must not change
 // under it (make a new painter for a new layout). Painters keep the art they reduce with the

@@ -9,7 +9,6 @@
 
 #include "host/core/number_format.h"
 #include "host/core/vocabulary_names.h"
-#include "png_piece.h"
 
 namespace web {
 namespace {
@@ -423,8 +422,8 @@ void LivePanel::send_frames() {
         const int scale = painted_scale;
         const std::vector<render::PixelBox> boxes = painter->paint();
         const render::Image& frame = painter->frame();
-        auto piece = [&](const FrameBox& box) -> std::shared_ptr<const std::string> {
-            const std::string png = encode_png_piece(frame, box);
+        auto piece = [&](const render::PixelBox& box) -> std::shared_ptr<const std::string> {
+            const std::string png = render::encode_png(frame, box);
             if (png.empty()) return nullptr;
             auto bytes = std::make_shared<std::string>(20, '\0');
             const std::uint32_t header[5] = {std::uint32_t(scale), std::uint32_t(box.x), std::uint32_t(box.y),
@@ -451,7 +450,7 @@ void LivePanel::send_frames() {
             }
             if (!pieces_made) {
                 for (const render::PixelBox& box : boxes)
-                    if (auto made = piece({box.x, box.y, box.width, box.height})) pieces.push_back(std::move(made));
+                    if (auto made = piece(box)) pieces.push_back(std::move(made));
                 pieces_made = true;
             }
             for (const auto& made : pieces) client->outbox.send_binary(made);
