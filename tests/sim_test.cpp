@@ -102,6 +102,29 @@ TEST_F(SimTest, TracesWhatABatchOfEventsChanged) {
         << "a retune to the same frequency changes nothing";
 }
 
+// Turning the master off releases both holds, as a real autopilot's master switch does;
+// turning it on engages neither.
+TEST_F(SimTest, MasterOffReleasesTheHolds) {
+    panel_.set_variable(host_var_autopilot_master, 1);
+    panel_.set_variable(host_var_autopilot_heading_hold, 1);
+    panel_.set_variable(host_var_autopilot_altitude_hold, 1);
+    send(key_autopilot_master_toggle);
+    EXPECT_EQ(var(host_var_autopilot_master), 0);
+    EXPECT_EQ(var(host_var_autopilot_heading_hold), 0);
+    EXPECT_EQ(var(host_var_autopilot_altitude_hold), 0);
+    EXPECT_EQ(take_trace(), "event 65580 0\nsim 103 0\nsim 106 0\nsim 1004 0\n");
+    send(key_autopilot_master_toggle);
+    EXPECT_EQ(var(host_var_autopilot_master), 1);
+    EXPECT_EQ(var(host_var_autopilot_heading_hold), 0);
+    EXPECT_EQ(var(host_var_autopilot_altitude_hold), 0);
+    panel_.set_variable(host_var_autopilot_heading_hold, 1);
+    panel_.key_event(key_autopilot_master_toggle, 0);
+    panel_.key_event(key_autopilot_master_toggle, 0);
+    update();
+    EXPECT_EQ(var(host_var_autopilot_master), 1);
+    EXPECT_EQ(var(host_var_autopilot_heading_hold), 0) << "off and on again in one pass: released all the same";
+}
+
 TEST_F(SimTest, FlapsRunThroughTheirDetents) {
     const double full = 16384;
     send(key_flaps_extend);

@@ -18,7 +18,9 @@ constexpr double mm_hg_in_inhg = 1.0 / 25.4;
 // Every key event and panel command the gauges send, and what the simulator does with it.
 // Steps: the pressure setting by 1 mm Hg within the disc's labels 710..810 mm Hg; the
 // pre-select by the 100 ft the autopilot panel assumes, never below 0; the vertical-speed
-// setting by 100 (ft/min) within its display.
+// setting by 100 (ft/min) within its display. An event may have several rows, performed in
+// the table's order: the master switch turned off releases the holds after it, as a real
+// autopilot's does.
 const std::vector<Rule> rules = {
     // source               number                                 variable                                  effect           amount          minimum            maximum
     {Source::key_event, key_pressure_setting_up,               host_var_pressure_setting_inhg,           step,            +mm_hg_in_inhg, 710 * mm_hg_in_inhg, 810 * mm_hg_in_inhg},
@@ -28,6 +30,8 @@ const std::vector<Rule> rules = {
     {Source::key_event, key_autopilot_vertical_speed_up,       host_var_autopilot_vertical_speed,        step,            +100,           -5000,             5000},
     {Source::key_event, key_autopilot_vertical_speed_down,     host_var_autopilot_vertical_speed,        step,            -100,           -5000,             5000},
     {Source::key_event, key_autopilot_master_toggle,           host_var_autopilot_master,                toggle},
+    {Source::key_event, key_autopilot_master_toggle,           host_var_autopilot_heading_hold,          release_without_master},
+    {Source::key_event, key_autopilot_master_toggle,           host_var_autopilot_altitude_hold,         release_without_master},
     {Source::key_event, key_autopilot_heading_hold_on,         host_var_autopilot_heading_hold,          set,             1},
     {Source::key_event, key_autopilot_heading_hold_off,        host_var_autopilot_heading_hold,          set,             0},
     {Source::key_event, key_autopilot_altitude_hold_on,        host_var_autopilot_altitude_hold,         set,             1},
@@ -46,6 +50,13 @@ const Rule* find_rule(Source source, std::uint32_t number) {
     for (const Rule& rule : rules)
         if (rule.source == source && rule.number == number) return &rule;
     return nullptr;
+}
+
+std::vector<const Rule*> rules_of(Source source, std::uint32_t number) {
+    std::vector<const Rule*> found;
+    for (const Rule& rule : rules)
+        if (rule.source == source && rule.number == number) found.push_back(&rule);
+    return found;
 }
 
 // The value of up to four binary-coded decimal digits; a nibble above 9 counts as 9.
@@ -95,9 +106,10 @@ void Simulation::before_pass() {
     // changes goes to the trace.
     std::map<std::uint32_t, double> before;
     for (const auto& [event_id, parameter] : pending_events_) {
-        const Rule& rule = *find_rule(Source::key_event, event_id);
-        before.try_emplace(rule.variable, host_.variable(rule.variable));
-        apply(rule, parameter);
+        for (const Rule* rule : rules_of(Source::key_event, event_id)) {
+            before.try_emplace(rule->variable, host_.variable(rule->variable));
+            apply(*rule, parameter);
+        }
     }
     pending_events_.clear();
     for (const auto& [variable, old_value] : before) {
@@ -116,6 +128,9 @@ void Simulation::apply(const Rule& rule, std::uint32_t parameter) {
     case step: set(std::clamp(value + rule.amount, rule.minimum, rule.maximum)); break;
     case Effect::set: set(rule.amount); break;
     case toggle: set(value != 0 ? 0 : 1); break;
+    case release_without_master:
+        if (host_.variable(host_var_autopilot_master) == 0) set(0);
+        break;
     case set_to_parameter: set(parameter); break;
     case com_code: set(parameter == 0 ? 0 : 100000 + 10 * bcd_value(parameter, 4)); break;
     case adf_thousands: set(1000 * bcd_value(parameter >> 8, 1) + std::fmod(value, 1000.0)); break;

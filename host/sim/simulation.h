@@ -30,6 +30,7 @@ enum class Effect {
     step,               // variable += amount, kept within [minimum, maximum]
     set,                // variable = amount
     toggle,             // variable = 0 if it is non-zero, else 1
+    release_without_master,   // variable = 0 when the autopilot's master is off (after the rows before)
     set_to_parameter,   // variable = the event's parameter
     com_code,           // variable = the radio frequency, kHz, of four BCD digits "MM.KK" above 100 MHz
     adf_thousands,      // variable's thousands of kHz = parameter / 256 (one BCD digit, shifted by 8)

@@ -4,6 +4,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
@@ -144,7 +145,14 @@ int fly_command(int argc, char** argv, const std::string& default_gauge_dir) {
         return 2;
     }
     const long long total_passes = passes_of(commands);
-    const long long target_pass = options.at_s ? std::llround(*options.at_s * passes_per_second) : -1;
+    if (total_passes == 0) {
+        std::cerr << "panelview fly: " << options.flight << " has no update pass to draw\n";
+        return 2;
+    }
+    // Before its first pass a panel shows its bitmaps as they were painted, not the flight: the
+    // first frame, and --at 0, are drawn after it.
+    const long long target_pass =
+        options.at_s ? std::max(1LL, std::llround(*options.at_s * passes_per_second)) : -1;
     if (options.at_s && target_pass > total_passes) {
         std::cerr << "panelview fly: " << options.flight << " lasts " << total_passes / passes_per_second
                   << " s; --at " << *options.at_s << " is beyond its end\n";
@@ -168,13 +176,12 @@ int fly_command(int argc, char** argv, const std::string& default_gauge_dir) {
     auto capture = [&] {
         if (options.at_s) {
             if (pass == target_pass) frame = render::render_panel(layout, options.render);
-        } else if (pass % options.passes_per_frame == 0) {
+        } else if (pass == 1 || pass % options.passes_per_frame == 0) {
             painter.paint();
             animation.add_frame(painter.frame());
         }
         flying.show(static_cast<std::size_t>(pass), static_cast<std::size_t>(total_passes));
     };
-    capture();   // the panel as it stands before the first pass
     panel.after_pass = [&] {
         ++pass;
         capture();
