@@ -347,6 +347,13 @@ TEST(PageAssetsTest, OnlyThePagesOwnFilesAreFound) {
     }
     EXPECT_THAT(web::find_page_asset("/")->body(), HasSubstr("<script src=\"/app.js\">"));
     EXPECT_EQ(std::string(web::find_page_asset("/app.js")->content_type), "text/javascript; charset=utf-8");
+    // The icon, also where a browser asks for it unprompted.
+    for (const char* target : {"/favicon.svg", "/favicon.ico"}) {
+        const web::PageAsset* icon = web::find_page_asset(target);
+        ASSERT_NE(icon, nullptr) << target;
+        EXPECT_EQ(std::string(icon->content_type), "image/svg+xml") << target;
+        EXPECT_THAT(icon->body(), HasSubstr("<svg")) << target;
+    }
     for (const char* target : {"", "/APP.JS", "/../app.js", "/page/app.js", "/app.js/", "//app.js", "/%61pp.js",
                                "/panel.cfg", "/etc/passwd", "app.js"})
         EXPECT_EQ(web::find_page_asset(target), nullptr) << target;

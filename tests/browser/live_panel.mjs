@@ -63,6 +63,19 @@ await runChecks([
     await eventually('the airspeed field shows the new value',
       async () => Number(await page.locator('tr[data-name="airspeed_kt"] input.value').inputValue()) > 0);
   }],
+  ['every variable\'s name shows whole, and the page has its icon', async () => {
+    const cut = await page.locator('#variables td.name').evaluateAll((cells) => cells
+      .filter((cell) => cell.scrollWidth > cell.clientWidth + 1 ||
+        (cell.querySelector('.label').textContent !== '(no name)' && !cell.title.endsWith(cell.querySelector('.label').textContent)))
+      .map((cell) => cell.textContent));
+    assert.deepEqual(cut, []);
+    assert.ok(await page.locator('tr[data-name="autopilot_altitude_preselect_ft"]').count() === 1);
+    const icon = await page.evaluate(async () => {
+      const reply = await fetch('/favicon.ico');
+      return { status: reply.status, type: reply.headers.get('content-type') };
+    });
+    assert.deepEqual(icon, { status: 200, type: 'image/svg+xml' });
+  }],
   ['a screenshot for people to look at, and no script error on the page', async () => {
     await page.screenshot({ path: path.join(outputDir, 'live_panel.png') });
     assert.deepEqual(problems, []);

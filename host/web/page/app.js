@@ -235,6 +235,7 @@ function showVariables(variables) {
     label.innerHTML = '<span class="id"></span><span class="label"></span>';
     label.firstChild.textContent = variable.id;
     label.lastChild.textContent = variable.name || '(no name)';
+    label.title = `${variable.id} ${variable.name || ''}`.trim();
     const number = document.createElement('input');
     number.className = 'value';
     number.setAttribute('aria-label', `${variable.id} ${variable.name}`);
@@ -292,6 +293,7 @@ function showFailures(failures) {
     check.dataset.key = failure.key;
     check.addEventListener('change', () => send({ type: 'fail', key: failure.key, on: check.checked }));
     label.append(check, ` ${failure.key} ${failure.name}`);
+    label.title = `${failure.key} ${failure.name}`;
     box.append(label);
   }
 }
