@@ -48,13 +48,18 @@ private:
     std::list<DrawnArt> entries_;   // most recently used first
 };
 
-// The smallest part of `image` that holds all its visible (not fully clear) pixels, and where
-// it lies in the image; drawing it there draws the whole image, as the rest is clear.
+// The smallest part of a picture that holds all its visible (not fully clear) pixels, and where
+// it lies in the picture; drawing it there draws the whole picture, as the rest is clear.
 struct Trimmed {
-    Image image;
+    Image cut;                      // that part, where it is smaller than the picture
+    const Image* whole = nullptr;   // else the picture itself
     int left = 0, top = 0;
+    const Image& image() const { return whole != nullptr ? *whole : cut; }
 };
 Trimmed trimmed(Image image);
+// The same without a copy where every edge of the picture has a visible pixel: the result then
+// refers to `picture`, which must outlive it.
+Trimmed trimmed_view(const Image& picture);
 
 // A bitmap as the renderer draws it: ARGB with black kept or keyed out, an 8-bit mask of its
 // drawn (non-black) pixels, and their reductions. Made on first use and kept in the bitmap's

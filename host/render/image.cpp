@@ -10,18 +10,24 @@
 #include <cstring>
 #include <functional>
 #include <memory>
+#include <new>
 #include <utility>
 
 namespace render {
 
 
-Image::Image(int width, int height)
-    : width_(width > 0 && height > 0 ? width : 0),
-      height_(width > 0 && height > 0 ? height : 0),
-      pixels_(std::size_t(width_) * height_, 0) {
-    if (!empty())
-        pixman_ = pixman_image_create_bits(PIXMAN_a8r8g8b8, width_, height_, pixels_.data(),
-                                           stride_bytes());
+Image::Image(int width, int height) : Image(width, height, true) {}
+
+Image Image::uninitialized(int width, int height) { return Image(width, height, false); }
+
+// calloc rather than clearing: fresh pages from the system are clear already.
+Image::Image(int width, int height, bool cleared)
+    : width_(width > 0 && height > 0 ? width : 0), height_(width > 0 && height > 0 ? height : 0) {
+    if (empty()) return;
+    const std::size_t count = std::size_t(width_) * height_;
+    pixels_.reset(static_cast<std::uint32_t*>(cleared ? std::calloc(count, 4) : std::malloc(count * 4)));
+    if (pixels_ == nullptr) throw std::bad_alloc();
+    pixman_ = pixman_image_create_bits(PIXMAN_a8r8g8b8, width_, height_, pixels_.get(), stride_bytes());
 }
 
 Image::~Image() {
@@ -78,7 +84,7 @@ Rgba to_rgba(const Image& image) {
 }
 
 Image from_rgba(const Rgba& rgba) {
-    Image image(rgba.width, rgba.height);
+    Image image = Image::uninitialized(rgba.width, rgba.height);
     const std::uint8_t* q = rgba.bytes.data();
     for (int y = 0; y < image.height(); ++y) {
         for (int x = 0; x < image.width(); ++x, q += 4) {

@@ -2,6 +2,8 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdlib>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -15,6 +17,8 @@ class Image {
 public:
     Image() = default;
     Image(int width, int height);   // fully transparent
+    // Its pixels as the allocator left them, for a caller that writes every one.
+    static Image uninitialized(int width, int height);
     ~Image();
     Image(Image&& other) noexcept;
     Image& operator=(Image&& other) noexcept;
@@ -25,15 +29,19 @@ public:
     int height() const { return height_; }
     bool empty() const { return width_ == 0 || height_ == 0; }
     int stride_bytes() const { return width_ * 4; }
-    std::uint32_t* data() { return pixels_.data(); }
-    const std::uint32_t* data() const { return pixels_.data(); }
+    std::uint32_t* data() { return pixels_.get(); }
+    const std::uint32_t* data() const { return pixels_.get(); }
     std::uint32_t at(int x, int y) const { return pixels_[std::size_t(y) * width_ + x]; }
     std::uint32_t& at(int x, int y) { return pixels_[std::size_t(y) * width_ + x]; }
     pixman_image_t* pixman() const { return pixman_; }
 
 private:
+    struct Free {
+        void operator()(std::uint32_t* p) const { std::free(p); }
+    };
+    Image(int width, int height, bool cleared);
     int width_ = 0, height_ = 0;
-    std::vector<std::uint32_t> pixels_;
+    std::unique_ptr<std::uint32_t[], Free> pixels_;
     pixman_image_t* pixman_ = nullptr;   // wraps pixels_
 };
 

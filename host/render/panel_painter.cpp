@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <unordered_map>
 
 #include "compose.h"
@@ -114,7 +115,7 @@ struct GaugeState {
 };
 
 Image copy_of(const Image& image) {
-    Image out(image.width(), image.height());
+    Image out = Image::uninitialized(image.width(), image.height());
     if (!image.empty()) std::memcpy(out.data(), image.data(), std::size_t(image.width()) * image.height() * 4);
     return out;
 }
@@ -144,7 +145,7 @@ struct PanelPainter::State {
     void draw_backgrounds(Image& target) const;
     void record(GaugeState& g);
     void draw(Image* target, const GaugeState& g, std::vector<Call>& calls, const Box& box);
-    Box draw_image(Image* target, const Image& picture, const Trimmed& visible, DrawnArtCache& copies,
+    Box draw_image(Image* target, const Image& picture, const std::function<const Trimmed&()>& visible, DrawnArtCache& copies,
                     const Affine& to_image, const Placement& p, const Call* call, const Box& clip);
     TextPicture& text_picture(const Call& call, int gauge_width, int gauge_height);
 };
@@ -244,21 +245,21 @@ TextPicture& PanelPainter::State::text_picture(const Call& call, int gauge_width
     t.image = Image(w, h);
     moved.header.position.x -= t.x, moved.header.position.y -= t.y;
     draw_text(t.image, moved, call.text, options);
-    Image copy(t.image.width(), t.image.height());
-    if (!copy.empty()) std::memcpy(copy.data(), t.image.data(), std::size_t(copy.width()) * copy.height() * 4);
-    t.visible = trimmed(std::move(copy));
+    t.visible = trimmed_view(t.image);
     return t;
 }
 
 // Draws `picture` at the gauge's placement, `to_image` mapping gauge points to its points;
-// `visible` is its trimmed part. What is drawn straight (unturned) comes from copies drawn once
-// at its size and placement, placed on whole pixels: the exact drawing of its pixels there, or,
+// `visible` gives its trimmed part, made only where it is drawn. What is drawn straight
+// (unturned) comes from copies drawn once at its size and placement, placed on whole pixels:
+// the exact drawing of its pixels there, or,
 // under a window (a drum or tape sliding under it), drawn at its size and placed on the nearest
 // whole pixel. A turned picture drawn smaller is reduced once to that size, then turned there.
-Box PanelPainter::State::draw_image(Image* target, const Image& picture, const Trimmed& visible,
-                                    DrawnArtCache& copies, const Affine& to_image, const Placement& p,
-                                    const Call* call, const Box& clip) {
-    if (visible.image.empty()) return {};
+Box PanelPainter::State::draw_image(Image* target, const Image& picture,
+                                    const std::function<const Trimmed&()>& visible, DrawnArtCache& copies,
+                                    const Affine& to_image, const Placement& p, const Call* call,
+                                    const Box& clip) {
+    if (picture.empty()) return {};
     // Frame point to picture point.
     Affine t;
     t.xx = to_image.xx / p.scale_x, t.xy = to_image.xy / p.scale_y;
@@ -291,8 +292,11 @@ Box PanelPainter::State::draw_image(Image* target, const Image& picture, const T
             if (target != nullptr) blit(*target, r, x, y, clip, window);
             return blit_reach(r, x, y, window) & p.clip;
         };
-        if (t.xx == 1 && t.yy == 1 && t.x0 == std::floor(t.x0) && t.y0 == std::floor(t.y0))
-            return place(visible.image, visible.left - int(t.x0), visible.top - int(t.y0));
+        if (t.xx == 1 && t.yy == 1 && t.x0 == std::floor(t.x0) && t.y0 == std::floor(t.y0)) {
+            const Trimmed& v = visible();
+            if (v.image().empty()) return {};
+            return place(v.image(), v.left - int(t.x0), v.top - int(t.y0));
+        }
         const double w = picture.width() / t.xx, h = picture.height() / t.yy;
         if (!windowed) {
             const Image& r = copies.drawn(picture, to_frame.x0, to_frame.y0, w, h, options, left, top);
@@ -315,8 +319,10 @@ Box PanelPainter::State::draw_image(Image* target, const Image& picture, const T
     if (along_x >= 1 - 1e-9 && along_y >= 1 - 1e-9) {
         if (edges == host::ImageEdges::repeat) return draw_through(picture, t);
         // Only the visible part: beyond it the picture is clear.
-        t.x0 -= visible.left, t.y0 -= visible.top;
-        return draw_through(visible.image, t);
+        const Trimmed& v = visible();
+        if (v.image().empty()) return {};
+        t.x0 -= v.left, t.y0 -= v.top;
+        return draw_through(v.image(), t);
     }
     // Reduced once to the size it is drawn at, then drawn through the rest of the transform.
     const double w = std::max(1.0, std::round(picture.width() * std::min(along_x, 1.0)));
@@ -342,12 +348,15 @@ void PanelPainter::State::draw(Image* target, const GaugeState& g, std::vector<C
             TextPicture& t = text_picture(call, face->width_px(), face->height_px());
             Affine to_picture;
             to_picture.x0 = -t.x, to_picture.y0 = -t.y;
-            call.drawn = draw_image(target, t.image, t.visible, t.copies, to_picture, g.placement, nullptr, clip);
+            call.drawn = draw_image(target, t.image, [&t]() -> const Trimmed& { return t.visible; }, t.copies,
+                                    to_picture, g.placement, nullptr, clip);
             continue;
         }
         const Art kind = call.keyed ? Art::keyed : Art::opaque;
-        call.drawn = draw_image(target, art(*call.image, kind), trimmed_art(*call.image, kind),
-                                drawn_art(*call.image, kind), call.to_image, g.placement, &call, clip);
+        // The trimmed art only where it is drawn at its own size.
+        const host::Bitmap& bitmap = *call.image;
+        call.drawn = draw_image(target, art(bitmap, kind), [&]() -> const Trimmed& { return trimmed_art(bitmap, kind); },
+                                drawn_art(bitmap, kind), call.to_image, g.placement, &call, clip);
     }
 }
 

@@ -48,7 +48,8 @@ const Image& art(const host::Bitmap& bitmap, Art kind) {
     const std::size_t count = std::min(bitmap.pixels_rgb.size(), count_of_bitmap);
     if (kind == Art::mask) {
         if (c.mask_picture.empty() && count_of_bitmap != 0) {
-            Image image(bitmap.width_px(), bitmap.height_px());
+            Image image = count == count_of_bitmap ? Image::uninitialized(bitmap.width_px(), bitmap.height_px())
+                                                   : Image(bitmap.width_px(), bitmap.height_px());
             for (std::size_t i = 0; i < count; ++i) image.data()[i] = bitmap.pixels_rgb[i] & 0xFFFFFF ? 0xFFFFFFFF : 0;
             c.mask_picture = std::move(image);
         }
@@ -56,7 +57,8 @@ const Image& art(const host::Bitmap& bitmap, Art kind) {
     }
     const int slot = kind == Art::keyed ? 1 : 0;
     if (!c.made[slot]) {
-        Image image(bitmap.width_px(), bitmap.height_px());
+        Image image = count == count_of_bitmap ? Image::uninitialized(bitmap.width_px(), bitmap.height_px())
+                                               : Image(bitmap.width_px(), bitmap.height_px());
         for (std::size_t i = 0; i < count; ++i) {
             const std::uint32_t rgb = bitmap.pixels_rgb[i] & 0xFFFFFF;
             image.data()[i] = kind == Art::keyed && rgb == 0 ? 0 : 0xFF000000 | rgb;
@@ -71,16 +73,14 @@ DrawnArtCache& drawn_art(const host::Bitmap& bitmap, Art kind) { return converte
 
 const Trimmed& trimmed_art(const host::Bitmap& bitmap, Art kind) {
     std::optional<Trimmed>& slot = converted(bitmap).trims[int(kind)];
-    if (!slot) {
-        const Image& whole = art(bitmap, kind);
-        Image image(whole.width(), whole.height());
-        if (!whole.empty()) std::memcpy(image.data(), whole.data(), std::size_t(whole.width()) * whole.height() * 4);
-        slot = trimmed(std::move(image));
-    }
+    if (!slot) slot = trimmed_view(art(bitmap, kind));
     return *slot;
 }
 
-Trimmed trimmed(Image image) {
+namespace {
+
+// The box of the picture's visible pixels; empty if it has none.
+Box visible_box(const Image& image) {
     int x0 = image.width(), y0 = image.height(), x1 = 0, y1 = 0;
     for (int y = 0; y < image.height(); ++y) {
         const std::uint32_t* row = image.data() + std::size_t(y) * image.width();
@@ -91,13 +91,32 @@ Trimmed trimmed(Image image) {
         x0 = std::min(x0, first), x1 = std::max(x1, last + 1);
         y0 = std::min(y0, y), y1 = y + 1;
     }
-    if (x1 <= x0) return {Image(), 0, 0};
-    if (x0 == 0 && y0 == 0 && x1 == image.width() && y1 == image.height()) return {std::move(image), 0, 0};
-    Image cut(x1 - x0, y1 - y0);
-    for (int y = y0; y < y1; ++y)
-        std::memcpy(cut.data() + std::size_t(y - y0) * cut.width(), image.data() + std::size_t(y) * image.width() + x0,
-                    std::size_t(cut.width()) * 4);
-    return {std::move(cut), x0, y0};
+    if (x1 <= x0) return {};
+    return {x0, y0, x1, y1};
+}
+
+Image cut(const Image& image, const Box& box) {
+    Image part = Image::uninitialized(box.x1 - box.x0, box.y1 - box.y0);
+    for (int y = box.y0; y < box.y1; ++y)
+        std::memcpy(part.data() + std::size_t(y - box.y0) * part.width(), image.data() + std::size_t(y) * image.width() + box.x0,
+                    std::size_t(part.width()) * 4);
+    return part;
+}
+
+}  // namespace
+
+Trimmed trimmed(Image image) {
+    const Box box = visible_box(image);
+    if (box.empty()) return {};
+    if (box == Box{0, 0, image.width(), image.height()}) return {std::move(image), nullptr, 0, 0};
+    return {cut(image, box), nullptr, box.x0, box.y0};
+}
+
+Trimmed trimmed_view(const Image& picture) {
+    const Box box = visible_box(picture);
+    if (box.empty()) return {};
+    if (box == Box{0, 0, picture.width(), picture.height()}) return {Image(), &picture, 0, 0};
+    return {cut(picture, box), nullptr, box.x0, box.y0};
 }
 
 pixman_image_t* drawn_mask(const host::Bitmap& bitmap) {
@@ -134,8 +153,8 @@ const Image& DrawnArtCache::drawn(const Image& picture, double x, double y, doub
     if (entries_.size() >= kept) entries_.pop_back();
     Image image(int(std::ceil(x + width - 0.5)) + margin - left, int(std::ceil(y + height - 0.5)) + margin - top);
     draw_scaled(image, picture, phase_x, phase_y, width, height, options);
-    Trimmed visible = whole ? Trimmed{std::move(image), 0, 0} : trimmed(std::move(image));
-    entries_.push_front({options.smooth, width, height, phase_x, phase_y, whole, std::move(visible.image),
+    Trimmed visible = whole ? Trimmed{std::move(image), nullptr, 0, 0} : trimmed(std::move(image));
+    entries_.push_front({options.smooth, width, height, phase_x, phase_y, whole, std::move(visible.cut),
                          visible.left, visible.top});
     left += visible.left, top += visible.top;
     return entries_.front().image;
@@ -359,6 +378,98 @@ void blit(Image& target, const Image& source, int x, int y, Box clip, const Wind
                              box.y1 - box.y0);
 }
 
+namespace {
+
+// How the target pixels along one axis take the picture's: for each, the first picture pixel
+// and its weights (14-bit, summing to 1 << 14), beyond the picture's edges the outermost pixel.
+struct AxisTaps {
+    std::vector<int> first, count, offset;
+    std::vector<std::int16_t> weights;
+};
+
+// Target pixels [from, to) of an axis on which the picture's `size` pixels are drawn from
+// `start` over `length` target pixels. Reduced (picture pixels per target pixel s > 1): each
+// target pixel averages the picture pixels under its s-wide span, weighed by how much of each it
+// covers. Otherwise the nearest pixel, or the two round the point when smooth.
+AxisTaps axis_taps(int from, int to, double start, double length, int size, bool smooth) {
+    AxisTaps taps;
+    const double s = size / length;
+    std::vector<double> w, merged;
+    for (int i = from; i < to; ++i) {
+        const double c = (i + 0.5 - start) * s;   // the target pixel's centre, in picture pixels
+        int first = 0;
+        w.clear();
+        if (s > 1) {
+            const double lo = c - s / 2, hi = c + s / 2;
+            first = int(std::floor(lo));
+            for (int j = first; j < hi; ++j) w.push_back((std::min(hi, j + 1.0) - std::max(lo, double(j))) / s);
+        } else if (!smooth) {
+            first = int(std::floor(c));
+            w.push_back(1);
+        } else {
+            first = int(std::floor(c - 0.5));
+            const double f = c - 0.5 - first;
+            w.push_back(1 - f), w.push_back(f);
+        }
+        // Padded: what lies beyond an edge counts as the edge pixel.
+        const int low = std::clamp(first, 0, size - 1), high = std::clamp(first + int(w.size()) - 1, 0, size - 1);
+        merged.assign(std::size_t(high - low + 1), 0.0);
+        for (std::size_t k = 0; k < w.size(); ++k) merged[std::size_t(std::clamp(first + int(k), 0, size - 1) - low)] += w[k];
+        // 14-bit weights whose sum is exact, the rounding left on the heaviest.
+        int total = 0;
+        std::size_t heaviest = 0;
+        const std::size_t offset = taps.weights.size();
+        taps.first.push_back(low);
+        taps.count.push_back(int(merged.size()));
+        taps.offset.push_back(int(offset));
+        for (std::size_t k = 0; k < merged.size(); ++k) {
+            const int q = int(std::lround(merged[k] * (1 << 14)));
+            taps.weights.push_back(std::int16_t(q));
+            total += q;
+            if (merged[k] > merged[heaviest]) heaviest = k;
+        }
+        taps.weights[offset + heaviest] = std::int16_t(taps.weights[offset + heaviest] + (1 << 14) - total);
+    }
+    return taps;
+}
+
+// A row of picture pixels reduced across into 8.7-bit channels (blue, green, red, alpha).
+void reduce_row(const std::uint32_t* row, const AxisTaps& across, int columns, std::int16_t* out) {
+    for (int c = 0; c < columns; ++c, out += 4) {
+        const std::uint32_t* p = row + across.first[std::size_t(c)];
+        const std::int16_t* wt = across.weights.data() + across.offset[std::size_t(c)];
+        const int n = across.count[std::size_t(c)];
+#if defined(__SSE2__)
+        const __m128i zero = _mm_setzero_si128();
+        __m128i sum = zero;
+        int k = 0;
+        for (; k + 1 < n; k += 2) {
+            // Two pixels' channels side by side, each pair weighed and summed.
+            const __m128i two = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p + k)), zero);
+            const __m128i pairs = _mm_unpacklo_epi16(two, _mm_srli_si128(two, 8));
+            const __m128i weights = _mm_set1_epi32(int(std::uint16_t(wt[k]) | std::uint32_t(std::uint16_t(wt[k + 1])) << 16));
+            sum = _mm_add_epi32(sum, _mm_madd_epi16(pairs, weights));
+        }
+        if (k < n) {
+            const __m128i one = _mm_unpacklo_epi16(_mm_unpacklo_epi8(_mm_cvtsi32_si128(int(p[k])), zero), zero);
+            sum = _mm_add_epi32(sum, _mm_madd_epi16(one, _mm_set1_epi32(int(std::uint16_t(wt[k])))));
+        }
+        sum = _mm_srli_epi32(_mm_add_epi32(sum, _mm_set1_epi32(64)), 7);
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(out), _mm_packs_epi32(sum, zero));
+#else
+        std::uint32_t b = 0, g = 0, r = 0, a = 0;
+        for (int k = 0; k < n; ++k) {
+            const std::uint32_t v = p[k], f = std::uint32_t(wt[k]);
+            b += (v & 0xFF) * f, g += (v >> 8 & 0xFF) * f, r += (v >> 16 & 0xFF) * f, a += (v >> 24) * f;
+        }
+        out[0] = std::int16_t((b + 64) >> 7), out[1] = std::int16_t((g + 64) >> 7);
+        out[2] = std::int16_t((r + 64) >> 7), out[3] = std::int16_t((a + 64) >> 7);
+#endif
+    }
+}
+
+}  // namespace
+
 // A picture drawn smaller than it is: each target pixel averages the picture's pixels under it
 // (pixels taken as little squares, a box as wide as the reduction), so that a one-pixel mark
 // keeps its ink whatever column it falls on, where nearest-neighbour would drop every third
@@ -366,40 +477,64 @@ void blit(Image& target, const Image& source, int x, int y, Box clip, const Wind
 // pixels are premultiplied: a see-through pixel (keyed-out black) adds neither colour nor
 // coverage, so edges fade to transparent with no dark fringe. Beyond its edges the picture is
 // padded, so its outermost pixels keep their coverage; only target pixels whose centres lie on
-// the picture are drawn.
+// the picture are drawn. The two axes are filtered one after the other: across the picture's
+// rows first, into 8.8-bit channels, then down.
 void draw_reduced(Image& target, const Image& picture, double x, double y, double w, double h,
                   const Options& options) {
-    const double sx = picture.width() / w, sy = picture.height() / h;   // picture pixels per target pixel
     Box box{int(std::ceil(x - 0.5)), int(std::ceil(y - 0.5)), int(std::ceil(x + w - 0.5)),
             int(std::ceil(y + h - 0.5))};
     box = box & Box{0, 0, target.width(), target.height()};
-    if (box.empty()) return;
-    pixman_f_transform f{};
-    f.m[0][0] = sx, f.m[0][2] = -x * sx;
-    f.m[1][1] = sy, f.m[1][2] = -y * sy;
-    f.m[2][2] = 1;
-    pixman_transform transform;
-    if (!pixman_transform_from_pixman_f_transform(&transform, &f)) return;
-
-    const pixman_kernel_t unreduced = options.smooth ? PIXMAN_KERNEL_LINEAR : PIXMAN_KERNEL_BOX;
-    auto reconstruct = [&](double s) { return s > 1 ? PIXMAN_KERNEL_BOX : unreduced; };
-    auto sample = [](double s) { return s > 1 ? PIXMAN_KERNEL_BOX : PIXMAN_KERNEL_IMPULSE; };
-    constexpr int subsample_bits = 4;
-    int count = 0;
-    pixman_fixed_t* params = pixman_filter_create_separable_convolution(
-        &count, pixman_double_to_fixed(std::max(sx, 1.0)), pixman_double_to_fixed(std::max(sy, 1.0)),
-        reconstruct(sx), reconstruct(sy), sample(sx), sample(sy), subsample_bits, subsample_bits);
-    if (params == nullptr) return;
-    pixman_image_t* src = picture.pixman();
-    pixman_image_set_transform(src, &transform);
-    pixman_image_set_filter(src, PIXMAN_FILTER_SEPARABLE_CONVOLUTION, params, count);
-    std::free(params);
-    pixman_image_set_repeat(src, PIXMAN_REPEAT_PAD);
-    pixman_image_composite32(PIXMAN_OP_OVER, src, nullptr, target.pixman(), box.x0, box.y0, 0, 0, box.x0,
-                             box.y0, box.x1 - box.x0, box.y1 - box.y0);
-    pixman_image_set_transform(src, nullptr);
-    pixman_image_set_filter(src, PIXMAN_FILTER_NEAREST, nullptr, 0);
-    pixman_image_set_repeat(src, PIXMAN_REPEAT_NONE);
+    if (box.empty() || picture.empty()) return;
+    const AxisTaps across = axis_taps(box.x0, box.x1, x, w, picture.width(), options.smooth);
+    const AxisTaps down = axis_taps(box.y0, box.y1, y, h, picture.height(), options.smooth);
+    const int columns = box.x1 - box.x0, rows = box.y1 - box.y0;
+    const int row_first = down.first.front();
+    int row_end = 0;
+    for (int r = 0; r < rows; ++r) row_end = std::max(row_end, down.first[std::size_t(r)] + down.count[std::size_t(r)]);
+    // The picture's rows reduced across, each padded to an even count of pixels.
+    const std::size_t lanes = std::size_t(columns + (columns & 1)) * 4;
+    const std::unique_ptr<std::int16_t[]> reduced(new std::int16_t[std::size_t(row_end - row_first) * lanes]);
+    for (int sy = row_first; sy < row_end; ++sy) {
+        std::int16_t* out = reduced.get() + std::size_t(sy - row_first) * lanes;
+        reduce_row(picture.data() + std::size_t(sy) * picture.width(), across, columns, out);
+        if (columns & 1) std::fill(out + std::size_t(columns) * 4, out + lanes, std::int16_t(0));
+    }
+    // Then down, two rows at a time, into 32-bit sums of 8.21 bits.
+    const std::unique_ptr<std::int32_t[]> sums(new std::int32_t[lanes]);
+    for (int r = 0; r < rows; ++r) {
+        const std::int16_t* wt = down.weights.data() + down.offset[std::size_t(r)];
+        const int n = down.count[std::size_t(r)];
+        auto row = [&](int k) { return reduced.get() + std::size_t(down.first[std::size_t(r)] + k - row_first) * lanes; };
+        for (int k = 0; k < n; k += 2) {
+            const bool first_pair = k == 0;   // stores its sums; the others add to them
+            const std::int16_t* a = row(k);
+            const std::int16_t* b = k + 1 < n ? row(k + 1) : a;
+            const std::int32_t wa = wt[k], wb = k + 1 < n ? wt[k + 1] : 0;
+#if defined(__SSE2__)
+            const __m128i weights = _mm_set1_epi32(int(std::uint16_t(wa) | std::uint32_t(std::uint16_t(wb)) << 16));
+            for (std::size_t i = 0; i < lanes; i += 8) {
+                const __m128i va = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a + i));
+                const __m128i vb = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + i));
+                __m128i* s0 = reinterpret_cast<__m128i*>(sums.get() + i);
+                __m128i* s1 = reinterpret_cast<__m128i*>(sums.get() + i + 4);
+                const __m128i low = _mm_madd_epi16(_mm_unpacklo_epi16(va, vb), weights);
+                const __m128i high = _mm_madd_epi16(_mm_unpackhi_epi16(va, vb), weights);
+                _mm_storeu_si128(s0, first_pair ? low : _mm_add_epi32(_mm_loadu_si128(s0), low));
+                _mm_storeu_si128(s1, first_pair ? high : _mm_add_epi32(_mm_loadu_si128(s1), high));
+            }
+#else
+            for (std::size_t i = 0; i < lanes; ++i) sums[i] = (first_pair ? 0 : sums[i]) + a[i] * wa + b[i] * wb;
+#endif
+        }
+        std::uint32_t* out = target.data() + std::size_t(box.y0 + r) * target.width() + box.x0;
+        for (int c = 0; c < columns; ++c) {
+            auto channel = [&](int k) {
+                return std::min<std::uint32_t>(255, std::uint32_t(sums[std::size_t(c) * 4 + k] + (1 << 20)) >> 21);
+            };
+            const std::uint32_t a = channel(3);
+            over(out[c], a << 24 | std::min(a, channel(2)) << 16 | std::min(a, channel(1)) << 8 | std::min(a, channel(0)));
+        }
+    }
 }
 
 }  // namespace drawing
