@@ -210,6 +210,7 @@ int fly_command(int argc, char** argv, const std::string& default_gauge_dir) {
         return 2;
     }
     std::cout << "wrote " << options.gif << " (" << animation.frame_count() << " frames, "
-              << total_passes / passes_per_second << " s of flight)\n";
+              << total_passes / passes_per_second << " s of flight; mean colour error "
+              << animation.mean_colour_error() << ")\n";
     return status;
 }
