@@ -111,7 +111,7 @@ def main():
             row(f"a full frame, scale {scale}, {'smooth' if smooth else 'nearest'}", time_text(frame["seconds"]),
                 f"OVER {time_text(over['seconds'])}; memcpy {time_text(memcpy['seconds'])}" if memcpy else
                 f"OVER {time_text(over['seconds'])}",
-                f"{ratio:.2f}× OVER", "≤ 2× OVER", ratio <= 2)
+                f"{ratio:.2f}× OVER", "≤ 1.5× OVER", ratio <= 1.5)
     full = render.get("Frame/full/scale:1/smooth:0")
     for name, what, limit in (("Frame/unchanged/scale:1/smooth:0", "a frame in which nothing changed", 0.02),
                               ("Frame/one_needle/scale:1/smooth:0", "a frame in which one needle moved", 0.10)):
@@ -125,6 +125,23 @@ def main():
         row("PNG of the scale-1 default panel, as panelview writes it", time_text(png["seconds"]),
             f"written as before: {time_text(before['seconds'])}" if before else "–",
             f"{png['seconds'] / before['seconds']:.2f}× before" if before else "–", "< 3 ms", png["seconds"] < 3e-3)
+    process = host.get("Process/render_default_panel")
+    if process and "times_floor" in process:
+        ratio = process["times_floor"]
+        row("`panelview render` of the default panel, one picture, the whole process (runs paired with the floor's)",
+            time_text(process["render_s"]),
+            f"loading the panel and one pass (`pass_count 1`): {time_text(process['floor_s'])}", f"{ratio:.2f}×",
+            "≤ 3× the floor", ratio <= 3)
+    gif_path = os.path.join(results, "gif.txt")
+    if os.path.exists(gif_path):
+        gif = dict(line.split() for line in open(gif_path) if len(line.split()) == 2)
+        if {"gif_s", "fly_s", "mean_colour_error"} <= gif.keys():
+            seconds, floor, error = float(gif["gif_s"]), float(gif["fly_s"]), float(gif["mean_colour_error"])
+            before = 0.443   # the mean colour error of the GIF as it was written before (whole frames remapped by libimagequant)
+            row(f"`panelview fly --gif` of the demo flight ({gif.get('frames', '?')} frames), the whole process",
+                f"{time_text(seconds)}; mean colour error {error:.3f} (before: {before})",
+                f"flying it to its end, one picture: {time_text(floor)}", f"{seconds / floor:.2f}×",
+                f"< 10 s; colour error ≤ {before}", seconds < 10 and error <= before)
     start = host.get("Startup/panelview_run")
     if start and "times_true" in start:
         ratio = start["times_true"]

@@ -156,6 +156,33 @@ void Startup(benchmark::State& state) {
 }
 BENCHMARK(Startup)->Name("Startup/panelview_run")->Unit(benchmark::kMicrosecond);
 
+// The whole `panelview render` of the default panel, one picture at scale 1, each run paired with
+// a process that loads the same panel and runs one pass (pass_count 1: panel.cfg, modules, every
+// gauge created): counters `render_s`, `floor_s` and `times_floor` (the median of the pairs'
+// ratios).
+void RenderProcess(benchmark::State& state) {
+    Spawner render({PANELVIEW, "render", DEFAULT_PANEL_DIR, "--out", std::string(BENCH_OUTPUT_DIR) + "/render_process.png"});
+    Spawner floor({PASS_COUNT, "1"});
+    std::vector<double> render_s, floor_s, ratios;
+    for (auto _ : state) {
+        const double run_s = render.run();
+        state.PauseTiming();
+        const double load_s = floor.run();
+        state.ResumeTiming();
+        if (run_s < 0 || load_s < 0) {
+            state.SkipWithError("panelview render or pass_count failed");
+            break;
+        }
+        render_s.push_back(run_s);
+        floor_s.push_back(load_s);
+        ratios.push_back(run_s / load_s);
+    }
+    state.counters["render_s"] = median(render_s);
+    state.counters["floor_s"] = median(floor_s);
+    state.counters["times_floor"] = median(ratios);
+}
+BENCHMARK(RenderProcess)->Name("Process/render_default_panel")->Unit(benchmark::kMillisecond);
+
 }  // namespace
 
 BENCHMARK_MAIN();
