@@ -330,6 +330,8 @@ TEST_F(EveryKindFailureTest, NotDrawnStillEvaluates) {
                        }));
 }
 
+// The host answers which area a point reaches (the live page's presses ask it too) and a click
+// fires that area.
 TEST_F(HostTest, FirstAreaInListOrderTakesTheClick) {
     auto& gauge = create("c", "Testbed", "controls");
     take_trace();
@@ -337,17 +339,24 @@ TEST_F(HostTest, FirstAreaInListOrderTakesTheClick) {
         int x, y;
         std::uint32_t repeats;
         std::string events;   // what follows "event ", one per line
+        std::int32_t cursor;  // of the area found; 0: none
     };
     const Click clicks[] = {
-        {30, 30, 0, "70001 0"},            // inside both overlapping areas: the first wins
-        {39, 39, 5, "70001 0"},            // fires once: no repeats
-        {40, 40, 0, "70002 *"},            // the box ends before x + width
-        {59, 59, 2, "70002 *|70002 *|70002 *"},
-        {60, 60, 2, "70003 0|70003 0|70003 0"},
-        {80, 80, 0, ""},
-        {-1, 10, 0, ""},
+        {30, 30, 0, "70001 0", gauge::cursor_push},   // inside both overlapping areas: the first wins
+        {39, 39, 5, "70001 0", gauge::cursor_push},   // fires once: no repeats
+        {40, 40, 0, "70002 *", gauge::cursor_increase},   // the box ends before x + width
+        {59, 59, 2, "70002 *|70002 *|70002 *", gauge::cursor_increase},
+        {60, 60, 2, "70003 0|70003 0|70003 0", gauge::cursor_decrease},
+        {80, 80, 0, "", 0},
+        {-1, 10, 0, "", 0},
     };
     for (const Click& click : clicks) {
+        const auto at = panel_.mouse_area_at(gauge, click.x, click.y);
+        EXPECT_EQ(at ? at->area->cursor : 0, click.cursor) << "area at " << click.x << "," << click.y;
+        if (at) {
+            EXPECT_EQ(at->help_id, 0xA414u) << "its group's help id";
+            EXPECT_EQ(at->repeats(), click.cursor != gauge::cursor_push);
+        }
         panel_.click(gauge, click.x, click.y, click.repeats);
         std::string got = take_trace();
         // Handler events carry the module's own press counter.

@@ -9,7 +9,6 @@ namespace {
 
 using namespace gauge;
 
-constexpr std::uint64_t passes_per_second = 18;
 constexpr std::size_t max_gauges_per_module = 256;
 constexpr std::size_t max_import_entries = 64;
 constexpr std::size_t max_elements = 4096;
@@ -290,7 +289,7 @@ void PanelHostCore::set_failure(std::uint32_t key, bool active) {
 void PanelHostCore::update_pass() {
     ++passes_;
     set_variable(host_var_tick_count, variable(host_var_tick_count) + 1);
-    if (passes_ % passes_per_second == 0) set_variable(host_var_clock_s, variable(host_var_clock_s) + 1);
+    if (passes_ % std::uint64_t(passes_per_second) == 0) set_variable(host_var_clock_s, variable(host_var_clock_s) + 1);
     if (simulator != nullptr) simulator->before_pass();
     // A module may kill or create nothing from inside an update, so the list is stable here.
     for (std::size_t i = 0; i < instances_.size(); ++i) {
@@ -487,19 +486,36 @@ std::uint32_t PanelHostCore::register_mouse_areas(MouseArea* areas, GaugeRecord*
     return 1;
 }
 
-bool PanelHostCore::click(GaugeInstance& instance, std::int32_t x, std::int32_t y, std::uint32_t repeats) {
-    if (!instance.mouse.registered || instance.mouse.areas == nullptr) return false;
+bool MouseAreaAt::repeats() const { return area != nullptr && (area->mouse_flags & mouse_repeat_bit) != 0; }
+
+std::vector<MouseAreaAt> PanelHostCore::mouse_areas(const GaugeInstance& instance) const {
+    std::vector<MouseAreaAt> areas;
+    if (!instance.mouse.registered || instance.mouse.areas == nullptr) return areas;
+    std::uint32_t help_id = 0;
     const MouseArea* area = instance.mouse.areas;
     for (std::size_t i = 0; i < max_mouse_records && area->area_kind != mouse_list_end; ++i, ++area) {
-        if (area->area_kind != mouse_area) continue;
-        const PixelBox& box = area->box;
-        if (x < box.x || y < box.y || x >= box.x + box.width || y >= box.y + box.height) continue;
-        fire(instance, *area);
-        if (area->mouse_flags & mouse_repeat_bit)
-            for (std::uint32_t r = 0; r < repeats; ++r) fire(instance, *area);
-        return true;
+        if (area->area_kind == mouse_group_begin) help_id = area->help_id;
+        if (area->area_kind == mouse_area) areas.push_back({area, help_id});
     }
-    return false;
+    return areas;
+}
+
+std::optional<MouseAreaAt> PanelHostCore::mouse_area_at(const GaugeInstance& instance, std::int32_t x,
+                                                         std::int32_t y) const {
+    for (const MouseAreaAt& at : mouse_areas(instance)) {
+        const PixelBox& box = at.area->box;
+        if (x >= box.x && y >= box.y && x < box.x + box.width && y < box.y + box.height) return at;
+    }
+    return std::nullopt;
+}
+
+bool PanelHostCore::click(GaugeInstance& instance, std::int32_t x, std::int32_t y, std::uint32_t repeats) {
+    const std::optional<MouseAreaAt> at = mouse_area_at(instance, x, y);
+    if (!at) return false;
+    fire(instance, *at->area);
+    if (at->repeats())
+        for (std::uint32_t r = 0; r < repeats; ++r) fire(instance, *at->area);
+    return true;
 }
 
 void PanelHostCore::fire(GaugeInstance& instance, const MouseArea& area) {

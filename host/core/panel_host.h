@@ -7,6 +7,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <ostream>
 #include <set>
 #include <string>
@@ -18,6 +19,10 @@
 #include "module_library.h"
 
 namespace host {
+
+// Update passes in a simulated second: the clock's second, the live panel's pass rate, the
+// flaps' travel and the animations' time all count in them.
+inline constexpr int passes_per_second = 18;
 
 // Host variables with ids below this (the vocabulary's) are kept in arrays, the others in maps.
 inline constexpr std::uint32_t direct_variable_ids = 1024;
@@ -65,6 +70,14 @@ struct GaugeInstance {
     const Bitmap* background_bitmap() const;
 };
 
+// A mouse area of an instance's list, with the help id of the group it stands in.
+struct MouseAreaAt {
+    const gauge::MouseArea* area = nullptr;
+    std::uint32_t help_id = 0;
+    // Fires on the press and again while held (mouse_fires_repeating).
+    bool repeats() const;
+};
+
 // What the simulator behind the panel does (host/sim): it hears every key event and panel
 // command, and runs at the start of every update pass, after tick and clock advance.
 class Simulator {
@@ -107,6 +120,12 @@ public:
 
     // One update pass: tick and clock, then every instance in creation order.
     void update_pass();
+    // The mouse area a press at background pixel (x, y) reaches: the first area in list order
+    // whose box holds it (x <= X < x + width), none outside every area or when the instance
+    // has no registered list. What a click fires, whoever presses.
+    std::optional<MouseAreaAt> mouse_area_at(const GaugeInstance& instance, std::int32_t x, std::int32_t y) const;
+    // Every area of the instance's registered list, in list order.
+    std::vector<MouseAreaAt> mouse_areas(const GaugeInstance& instance) const;
     // A press at background pixel (x, y), then `repeats` more firings while held where the
     // area repeats. Returns whether an area took the click.
     bool click(GaugeInstance& instance, std::int32_t x, std::int32_t y, std::uint32_t repeats);

@@ -54,8 +54,8 @@ const std::vector<Rule>& simulation_rules();
 // and 35: the seven marks of its arcs stand at equal steps of position.
 inline constexpr double flap_detents_x16384[] = {0.0, 16384.0 * 2 / 6, 16384.0 * 4 / 6,
                                                  16384.0 * 5 / 6, 16384.0};
-// Full travel in 8 s of 18 passes.
-inline constexpr double flap_travel_per_pass_x16384 = 16384.0 / (8 * 18);
+// Full travel in 8 s.
+inline constexpr double flap_travel_per_pass_x16384 = 16384.0 / (8 * host::passes_per_second);
 
 // The direction finder hears a station within this distance; the signal falls linearly from
 // station_signal_at_station to 0 there. 1800 puts the tuning meter's needle at its top

@@ -1,48 +1,14 @@
 #include "live_panel.h"
 
-#include <nlohmann/json.hpp>
-
 #include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <limits>
 
-#include "host/core/number_format.h"
 #include "host/core/vocabulary_names.h"
 
 namespace web {
 namespace {
-
-using nlohmann::json;
-
-// Text a module wrote need not be UTF-8: what is not is replaced rather than thrown over.
-std::string text(const json& message) { return message.dump(-1, ' ', false, json::error_handler_t::replace); }
-
-constexpr std::size_t max_mouse_records = 4096;
-
-// The first area in list order that contains the point, as the host's click finds it, and the
-// help id of the group it stands in.
-struct AreaAt {
-    const gauge::MouseArea* area = nullptr;
-    std::uint32_t help_id = 0;
-};
-
-AreaAt area_at(const host::GaugeInstance& instance, std::int32_t x, std::int32_t y) {
-    if (!instance.mouse.registered || instance.mouse.areas == nullptr) return {};
-    std::uint32_t help_id = 0;
-    const gauge::MouseArea* area = instance.mouse.areas;
-    for (std::size_t i = 0; i < max_mouse_records && area->area_kind != gauge::mouse_list_end; ++i, ++area) {
-        if (area->area_kind == gauge::mouse_group_begin) help_id = area->help_id;
-        if (area->area_kind != gauge::mouse_area) continue;
-        const gauge::PixelBox& box = area->box;
-        if (x >= box.x && y >= box.y && x < box.x + box.width && y < box.y + box.height) return {area, help_id};
-    }
-    return {};
-}
-
-bool repeats(const gauge::MouseArea& area) {
-    return (area.mouse_flags & gauge::mouse_fires_repeating) == gauge::mouse_fires_repeating;
-}
 
 // The framework's names of the cursor kinds.
 std::string cursor_name(std::int32_t cursor) {
@@ -59,22 +25,6 @@ std::string_view vocabulary_name(std::span<const host::VocabularyName> names, st
     for (const host::VocabularyName& name : names)
         if (name.value == value) return name.name;
     return {};
-}
-
-// A host variable may hold anything; JSON numbers cannot be NaN or infinite.
-json value_json(double value) {
-    if (std::isnan(value)) return "nan";
-    if (std::isinf(value)) return value > 0 ? "inf" : "-inf";
-    return value;
-}
-
-std::optional<double> value_of(const json& value) {
-    if (value.is_number()) return value.get<double>();
-    if (value.is_string()) {
-        const std::string& text = value.get_ref<const std::string&>();
-        if (text == "nan" || text == "inf" || text == "-inf") return host::parse_number(text);
-    }
-    return std::nullopt;
 }
 
 }  // namespace
@@ -133,7 +83,7 @@ bool LivePanel::open(const LivePanelOptions& options, std::string& error) {
 LivePanel::ClientId LivePanel::connect(ClientOutbox& outbox) {
     const ClientId id = next_client_++;
     auto client = std::make_unique<Client>(Client{id, outbox});
-    client->outbox.send_text(panel_message());
+    client->outbox.send_text(encode(panel_message()));
     clients_.emplace(id, std::move(client));
     painter(1);
     return id;
@@ -164,7 +114,7 @@ void LivePanel::receive(ClientId id, std::string_view message) {
     Client& client = *found->second;
     if (client.message_budget < 1) {
         if (!client.told_rate_limit)
-            error(client, "too many messages: at most " + std::to_string(int(messages_per_pass * passes_per_second)) +
+            error(client, "too many messages: at most " + std::to_string(int(messages_per_pass * host::passes_per_second)) +
                               " a second; the rest are dropped");
         client.told_rate_limit = true;
         return;
@@ -174,116 +124,65 @@ void LivePanel::receive(ClientId id, std::string_view message) {
 }
 
 void LivePanel::error(Client& client, const std::string& message) {
-    client.outbox.send_text(text(json{{"type", "error"}, {"message", message}}));
+    client.outbox.send_text(encode(to_browser::Error{message}));
 }
 
 void LivePanel::handle(Client& client, std::string_view message) {
-    if (message.size() > max_message_bytes) {
-        error(client, "message of " + std::to_string(message.size()) + " bytes refused: at most " +
-                          std::to_string(max_message_bytes));
-        return;
-    }
-    const json m = json::parse(message, nullptr, false);
-    if (m.is_discarded() || !m.is_object()) {
-        error(client, "malformed message: a JSON object is expected");
-        return;
-    }
-    const auto type = m.find("type");
-    if (type == m.end() || !type->is_string()) {
-        error(client, "message without a \"type\"");
-        return;
-    }
-    auto number = [&](const char* key) -> std::optional<double> {
-        const auto field = m.find(key);
-        if (field == m.end() || !field->is_number()) return std::nullopt;
-        const double value = field->get<double>();
-        return std::isfinite(value) ? std::optional(value) : std::nullopt;
-    };
-    const std::string& kind = type->get_ref<const std::string&>();
-    if (kind == "view") {
-        const auto scale = number("scale");
-        if (!scale || std::find(std::begin(frame_scales), std::end(frame_scales), *scale) == std::end(frame_scales)) {
-            error(client, "view: scale must be 1, 2 or 3");
-            return;
+    ParsedMessage parsed = parse_browser_message(message);
+    if (!parsed.message) return error(client, parsed.error);
+    std::visit([&](const auto& m) { on(client, m); }, *parsed.message);
+}
+
+void LivePanel::on(Client& client, const from_browser::View& view) {
+    client.scale = view.scale;
+    client.needs_whole_frame = true;
+    painter(view.scale);
+    // Painters no browser looks at any more go.
+    std::erase_if(painters_, [&](const auto& entry) {
+        return std::none_of(clients_.begin(), clients_.end(),
+                            [&](const auto& other) { return other.second->scale == entry.first; });
+    });
+}
+
+void LivePanel::on(Client& client, const from_browser::Press& press) {
+    client.held.reset();
+    const std::optional<GaugePoint> point = gauge_point(press.x, press.y, press.scale);
+    if (!point) return;
+    const std::optional<host::MouseAreaAt> at = host_->mouse_area_at(*point->instance, point->x, point->y);
+    host_->click(*point->instance, point->x, point->y, 0);
+    if (at && at->repeats()) client.held = HeldPress{point->instance, point->x, point->y, 0};
+    send_log(true);
+}
+
+void LivePanel::on(Client& client, const from_browser::Release&) { client.held.reset(); }
+
+void LivePanel::on(Client& client, const from_browser::SetVariable& set) {
+    const std::vector<std::uint32_t> read = variables_read();
+    if (!set.id_known || (!std::binary_search(read.begin(), read.end(), set.id) &&
+                          vocabulary_name(host::host_variable_names(), set.id).empty()))
+        return error(client, "set: no host variable " + set.id_as_sent + " on this panel");
+    host_->set_variable(set.id, set.value);
+    send_values(false);
+}
+
+void LivePanel::on(Client&, const from_browser::SetFailure& fail) {
+    host_->set_failure(fail.key, fail.on);
+    broadcast(failures_message());
+}
+
+void LivePanel::on(Client& client, const from_browser::ScenarioControl& control) {
+    if (!scenario_) return error(client, "scenario: none is playing; start panelview serve with --scenario FILE");
+    if (control.action) switch (*control.action) {
+        case from_browser::ScenarioAction::play: scenario_->playing = true; break;
+        case from_browser::ScenarioAction::pause: scenario_->playing = false; break;
+        case from_browser::ScenarioAction::restart:
+            scenario_->player->restart();
+            scenario_->pass_credit = 0;
+            scenario_->playing = true;
+            break;
         }
-        set_view(client, int(*scale));
-    } else if (kind == "press") {
-        const auto x = number("x"), y = number("y"), scale = number("scale");
-        if (!x || !y || !scale || !(*scale > 0 && *scale <= 16)) {
-            error(client, "press: x, y and a scale from above 0 to 16 are needed");
-            return;
-        }
-        press(client, *x, *y, *scale);
-    } else if (kind == "release") {
-        client.held.reset();
-    } else if (kind == "set") {
-        const auto id_field = m.find("id");
-        const auto value_field = m.find("value");
-        std::optional<std::uint32_t> id;
-        if (id_field != m.end() && id_field->is_number_unsigned() && id_field->get<std::uint64_t>() <= 0xffffffffu)
-            id = std::uint32_t(id_field->get<std::uint64_t>());
-        else if (id_field != m.end() && id_field->is_string())
-            id = host::find_vocabulary_name(host::host_variable_names(), id_field->get_ref<const std::string&>());
-        const auto value = value_field == m.end() ? std::nullopt : value_of(*value_field);
-        if (!value) {
-            error(client, "set: value must be a number, \"nan\", \"inf\" or \"-inf\"");
-            return;
-        }
-        const std::vector<std::uint32_t> read = variables_read();
-        if (!id || (!std::binary_search(read.begin(), read.end(), *id) &&
-                    vocabulary_name(host::host_variable_names(), *id).empty())) {
-            error(client, "set: no host variable " + (id_field == m.end() ? std::string("given") : text(*id_field)) +
-                              " on this panel");
-            return;
-        }
-        host_->set_variable(*id, *value);
-        send_values(false);
-    } else if (kind == "fail") {
-        const auto key_field = m.find("key");
-        const auto on = m.find("on");
-        std::optional<std::uint32_t> key;
-        if (key_field != m.end() && key_field->is_number_unsigned() && key_field->get<std::uint64_t>() <= 0xffffffffu &&
-            !vocabulary_name(host::failure_key_names(), std::uint32_t(key_field->get<std::uint64_t>())).empty())
-            key = std::uint32_t(key_field->get<std::uint64_t>());
-        else if (key_field != m.end() && key_field->is_string())
-            key = host::find_vocabulary_name(host::failure_key_names(), key_field->get_ref<const std::string&>());
-        if (!key || on == m.end() || !on->is_boolean()) {
-            error(client, "fail: a known failure key and \"on\": true or false are needed");
-            return;
-        }
-        host_->set_failure(*key, on->get<bool>());
-        broadcast(failures_message());
-    } else if (kind == "scenario") {
-        if (!scenario_) {
-            error(client, "scenario: none is playing; start panelview serve with --scenario FILE");
-            return;
-        }
-        const auto action = m.find("action");
-        if (action != m.end()) {
-            const std::string what = action->is_string() ? action->get<std::string>() : "";
-            if (what == "play") scenario_->playing = true;
-            else if (what == "pause") scenario_->playing = false;
-            else if (what == "restart") {
-                scenario_->player->restart();
-                scenario_->pass_credit = 0;
-                scenario_->playing = true;
-            } else {
-                error(client, "scenario: action must be play, pause or restart");
-                return;
-            }
-        }
-        if (m.contains("speed")) {
-            const auto speed = number("speed");
-            if (!speed || *speed < 0.125 || *speed > 8) {
-                error(client, "scenario: speed must be a number from 0.125 to 8");
-                return;
-            }
-            scenario_->speed = *speed;
-        }
-        broadcast(scenario_message());
-    } else {
-        error(client, "unknown message type \"" + kind.substr(0, 40) + "\"");
-    }
+    if (control.speed) scenario_->speed = *control.speed;
+    broadcast(scenario_message());
 }
 
 std::optional<GaugePoint> LivePanel::gauge_point(double frame_x, double frame_y, double scale) const {
@@ -309,16 +208,6 @@ std::optional<GaugePoint> LivePanel::gauge_point(double frame_x, double frame_y,
     return std::nullopt;
 }
 
-void LivePanel::press(Client& client, double x, double y, double scale) {
-    client.held.reset();
-    const std::optional<GaugePoint> point = gauge_point(x, y, scale);
-    if (!point) return;
-    const AreaAt at = area_at(*point->instance, point->x, point->y);
-    host_->click(*point->instance, point->x, point->y, 0);
-    if (at.area != nullptr && repeats(*at.area)) client.held = HeldPress{point->instance, point->x, point->y, 0};
-    send_log(true);
-}
-
 void LivePanel::repeat_held_presses() {
     for (auto& [id, client] : clients_) {
         if (!client->held) continue;
@@ -327,17 +216,6 @@ void LivePanel::repeat_held_presses() {
         if (held.passes_held >= repeat_delay_passes && (held.passes_held - repeat_delay_passes) % repeat_every_passes == 0)
             host_->click(*held.instance, held.x, held.y, 0);
     }
-}
-
-void LivePanel::set_view(Client& client, int scale) {
-    client.scale = scale;
-    client.needs_whole_frame = true;
-    painter(scale);
-    // Painters no browser looks at any more go.
-    std::erase_if(painters_, [&](const auto& entry) {
-        return std::none_of(clients_.begin(), clients_.end(),
-                            [&](const auto& other) { return other.second->scale == entry.first; });
-    });
 }
 
 void LivePanel::one_pass() {
@@ -391,30 +269,30 @@ void LivePanel::send_log(bool from_press) {
     if (written.empty() && errors.empty()) return;
     trace_.str("");
     scenario_errors_.str("");
-    json lines = json::array();
+    to_browser::Log log;
     std::size_t start = 0;
     while (start < written.size()) {
         const std::size_t end = written.find('\n', start);
-        lines.push_back(written.substr(start, end - start));
+        log.lines.push_back(written.substr(start, end - start));
         if (end == std::string::npos) break;
         start = end + 1;
     }
-    json message{{"type", "log"}, {"lines", lines}, {"press", from_press}};
-    if (!errors.empty()) message["scenario_error"] = errors;
-    broadcast(text(message));
+    log.press = from_press;
+    log.scenario_error = errors;
+    broadcast(log);
 }
 
 void LivePanel::send_values(bool force) {
-    json values = json::array();
+    to_browser::Values values;
     for (std::uint32_t id : variables_sent_) {
         const double value = host_->variable(id);
         const auto sent = values_sent_.find(id);
         // NaN is never equal to itself: compare bits.
         if (!force && sent != values_sent_.end() && std::memcmp(&sent->second, &value, sizeof value) == 0) continue;
         values_sent_[id] = value;
-        values.push_back(json::array({id, value_json(value)}));
+        values.values.emplace_back(id, value);
     }
-    if (!values.empty()) broadcast(text(json{{"type", "values"}, {"values", values}}));
+    if (!values.values.empty()) broadcast(values);
 }
 
 void LivePanel::send_frames() {
@@ -458,8 +336,10 @@ void LivePanel::send_frames() {
     }
 }
 
-void LivePanel::broadcast(const std::string& json_text) {
-    for (auto& [id, client] : clients_) client->outbox.send_text(json_text);
+void LivePanel::broadcast(const PageMessage& message) {
+    if (clients_.empty()) return;
+    const std::string text = encode(message);
+    for (auto& [id, client] : clients_) client->outbox.send_text(text);
 }
 
 std::vector<std::uint32_t> LivePanel::variables_read() const {
@@ -471,91 +351,68 @@ std::vector<std::uint32_t> LivePanel::variables_read() const {
     return ids;
 }
 
-std::string LivePanel::variables_message() const {
-    json variables = json::array();
+to_browser::Variables LivePanel::variables_message() const {
+    to_browser::Variables message;
     for (std::uint32_t id : variables_sent_)
-        variables.push_back({{"id", id},
-                             {"name", vocabulary_name(host::host_variable_names(), id)},
-                             {"value", value_json(host_->variable(id))}});
-    return text(json{{"type", "variables"}, {"variables", variables}});
+        message.variables.push_back(
+            {id, std::string(vocabulary_name(host::host_variable_names(), id)), host_->variable(id)});
+    return message;
 }
 
-std::string LivePanel::failures_message() const {
-    json failures = json::array();
+to_browser::Failures LivePanel::failures_message() const {
+    to_browser::Failures message;
     for (const host::VocabularyName& name : host::failure_key_names())
-        failures.push_back({{"key", name.value}, {"name", name.name}, {"on", host_->failure_active(name.value)}});
-    return text(json{{"type", "failures"}, {"failures", failures}});
+        message.failures.push_back({name.value, std::string(name.name), host_->failure_active(name.value)});
+    return message;
 }
 
-std::string LivePanel::scenario_message() const {
-    json message{{"type", "scenario"}};
-    if (!scenario_) {
-        message["scenario"] = nullptr;
-        return text(message);
-    }
+to_browser::Scenario LivePanel::scenario_message() const {
+    to_browser::Scenario message;
+    if (!scenario_) return message;
     const host::ScenarioPlayer& player = *scenario_->player;
-    message["scenario"] = {{"name", scenario_->name},
-                           {"state", player.finished() ? "ended" : scenario_->playing ? "playing" : "paused"},
-                           {"speed", scenario_->speed},
-                           {"command", player.commands_run()},
-                           {"commands", player.command_count()}};
-    return text(message);
+    message.scenario = to_browser::ScenarioState{scenario_->name,
+                                                 player.finished() ? "ended" : scenario_->playing ? "playing" : "paused",
+                                                 scenario_->speed, player.commands_run(), player.command_count()};
+    return message;
 }
 
-std::string LivePanel::panel_message() const {
-    json windows = json::array();
-    json gauges = json::array();
+to_browser::Panel LivePanel::panel_message() const {
+    to_browser::Panel message;
+    message.passes_per_second = host::passes_per_second;
+    message.repeat_delay_passes = repeat_delay_passes;
+    message.repeat_every_passes = repeat_every_passes;
     int width = 0, height = 0;
     for (const host::PanelWindow& window : layout_.windows) {
         if (!window.visible) continue;
-        windows.push_back({{"title", window.title}, {"y", height}, {"width", window.width}, {"height", window.height}});
+        message.windows.push_back({window.title, height, window.width, window.height});
         for (const host::PlacedGauge& g : window.gauges) {
             const host::GaugeInstance& instance = *g.instance;
             const host::Bitmap* face = instance.background_bitmap();
-            json areas = json::array();
-            std::uint32_t help_id = 0;
-            const gauge::MouseArea* area = instance.mouse.registered ? instance.mouse.areas : nullptr;
-            for (std::size_t i = 0; area != nullptr && i < max_mouse_records && area->area_kind != gauge::mouse_list_end;
-                 ++i, ++area) {
-                if (area->area_kind == gauge::mouse_group_begin) help_id = area->help_id;
-                if (area->area_kind != gauge::mouse_area) continue;
-                areas.push_back({{"x", area->box.x},
-                                 {"y", area->box.y},
-                                 {"width", area->box.width},
-                                 {"height", area->box.height},
-                                 {"cursor", cursor_name(area->cursor)},
-                                 {"help_id", help_id},
-                                 {"repeats", repeats(*area)},
-                                 {"event", area->event_id}});
+            to_browser::Gauge gauge;
+            gauge.name = instance.name;
+            gauge.gauge = instance.module->name + "!" + (instance.record->name != nullptr ? instance.record->name : "");
+            gauge.x = g.x;
+            gauge.y = height + g.y;
+            gauge.width = g.width;
+            gauge.height = g.height;
+            gauge.background_width = face != nullptr ? face->width_px() : 0;
+            gauge.background_height = face != nullptr ? face->height_px() : 0;
+            for (const host::MouseAreaAt& at : host_->mouse_areas(instance)) {
+                const gauge::MouseArea& area = *at.area;
+                gauge.areas.push_back({area.box.x, area.box.y, area.box.width, area.box.height,
+                                       cursor_name(area.cursor), at.help_id, at.repeats(), area.event_id});
             }
-            const std::string module_gauge =
-                instance.module->name + "!" + (instance.record->name != nullptr ? instance.record->name : "");
-            gauges.push_back({{"name", instance.name},
-                              {"gauge", module_gauge},
-                              {"x", g.x},
-                              {"y", height + g.y},
-                              {"width", g.width},
-                              {"height", g.height},
-                              {"background_width", face != nullptr ? face->width_px() : 0},
-                              {"background_height", face != nullptr ? face->height_px() : 0},
-                              {"areas", areas}});
+            message.gauges.push_back(std::move(gauge));
         }
         width = std::max(width, int(window.width));
         height += window.height;
     }
-    json message{{"type", "panel"},
-                 {"width", width},
-                 {"height", height},
-                 {"scales", frame_scales},
-                 {"passes_per_second", passes_per_second},
-                 {"repeat_delay_passes", repeat_delay_passes},
-                 {"repeat_every_passes", repeat_every_passes},
-                 {"windows", windows},
-                 {"gauges", gauges},
-                 {"variables", json::parse(variables_message())["variables"]},
-                 {"failures", json::parse(failures_message())["failures"]},
-                 {"scenario", json::parse(scenario_message())["scenario"]}};
-    return text(message);
+    message.width = width;
+    message.height = height;
+    message.variables = variables_message();
+    message.failures = failures_message();
+    message.scenario = scenario_message();
+    return message;
 }
 
 }  // namespace web

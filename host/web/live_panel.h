@@ -3,19 +3,8 @@
 // below); it answers them, sends each the pieces of the frame that changed at the scale it
 // asked for, and the log of key events and panel commands as the trace words them.
 //
-// Everything here runs on one thread: the server's, which calls tick() 18 times a second.
-//
-// From a browser:
-//   {"type":"view","scale":S}                 frames painted at S device pixels a panel pixel
-//   {"type":"press","x":X,"y":Y,"scale":S}    a press at pixel (X, Y) of a frame drawn at S
-//   {"type":"release"}                        the press ends (repeating areas stop)
-//   {"type":"set","id":ID,"value":V}          a host variable (V a number, "nan", "inf", "-inf")
-//   {"type":"fail","key":KEY,"on":true}       a failure switch
-//   {"type":"scenario","action":"play"|"pause"|"restart"} and/or "speed":F
-// To a browser: "panel" (the layout, gauges with their mouse areas, variables, failures,
-// scenario), "variables" (the list, when a gauge reads a new one), "values", "failures",
-// "scenario", "log" (one a pass, and one for what a press did at once), "error"; and binary frame pieces: five little-endian u32 (scale, x, y,
-// width, height in frame pixels) followed by the piece as PNG.
+// Everything here runs on one thread: the server's, which calls tick() host::passes_per_second
+// times a second. The messages, both ways, are in messages.h.
 #pragma once
 
 #include <cstdint>
@@ -32,14 +21,10 @@
 #include "host/core/scenario.h"
 #include "host/render/panel_painter.h"
 #include "host/sim/simulation.h"
+#include "messages.h"
 
 namespace web {
 
-inline constexpr double passes_per_second = 18;
-// The scales frames are painted at: a browser asks for the one that covers its zoom.
-inline constexpr int frame_scales[] = {1, 2, 3};
-// A message longer than this is refused with an error.
-inline constexpr std::size_t max_message_bytes = 4096;
 // Each browser may send this many messages at once, and this many more each pass.
 inline constexpr double message_burst = 90;
 inline constexpr double messages_per_pass = 5;
@@ -124,8 +109,14 @@ private:
     };
 
     void handle(Client& client, std::string_view message);
+    // One handler for each kind of message from a browser.
+    void on(Client& client, const from_browser::View& view);
+    void on(Client& client, const from_browser::Press& press);
+    void on(Client& client, const from_browser::Release& release);
+    void on(Client& client, const from_browser::SetVariable& set);
+    void on(Client& client, const from_browser::SetFailure& fail);
+    void on(Client& client, const from_browser::ScenarioControl& control);
     void error(Client& client, const std::string& message);
-    void press(Client& client, double x, double y, double scale);
     void repeat_held_presses();
     void set_view(Client& client, int scale);
     void one_pass();
@@ -133,11 +124,11 @@ private:
     void send_log(bool from_press = false);
     void send_values(bool force);
     void send_frames();
-    void broadcast(const std::string& json);
-    std::string panel_message() const;
-    std::string variables_message() const;
-    std::string failures_message() const;
-    std::string scenario_message() const;
+    void broadcast(const PageMessage& message);
+    to_browser::Panel panel_message() const;
+    to_browser::Variables variables_message() const;
+    to_browser::Failures failures_message() const;
+    to_browser::Scenario scenario_message() const;
     render::PanelPainter& painter(int scale);
 
     std::unique_ptr<host::PanelHostCore> host_;

@@ -24,7 +24,7 @@ namespace websocket = beast::websocket;
 using tcp = asio::ip::tcp;
 using Clock = std::chrono::steady_clock;
 
-constexpr auto pass_period = std::chrono::nanoseconds(std::int64_t(1e9 / passes_per_second));
+constexpr auto pass_period = std::chrono::nanoseconds(std::int64_t(1e9 / host::passes_per_second));
 // A connection that sends no whole request within this time is closed (half-open peers).
 constexpr auto request_timeout = std::chrono::seconds(10);
 constexpr std::size_t max_request_header_bytes = 8 * 1024;
@@ -98,7 +98,7 @@ private:
             if (error) return self->close();
             Server::State& state = self->slot_.state();
             if (!self->ws_.got_text()) {
-                self->send_text(R"({"type":"error","message":"binary messages are not accepted"})");
+                self->send_text(encode(to_browser::Error{"binary messages are not accepted"}));
             } else {
                 const auto data = self->buffer_.cdata();
                 state.panel.receive(self->id_, {static_cast<const char*>(data.data()), data.size()});

@@ -20,7 +20,7 @@
 
 namespace {
 
-constexpr double passes_per_second = 18;
+constexpr double passes_per_second = host::passes_per_second;
 
 struct FlyOptions {
     std::string panel_dir, flight, gif, png;
