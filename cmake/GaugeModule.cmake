@@ -48,12 +48,15 @@ function(add_gauge_module name)
     COMMENT "Reading the manifest of ${name}"
     VERBATIM)
 
-  add_library(${target}_painters OBJECT ${painters} ${registry})
+  # The painters draw with paint alone; the registry hands them to the art tool.
+  add_library(${target}_painters OBJECT ${painters} ${header})
   # The painters take the bitmaps' sizes from the module's header, as its code does.
   target_include_directories(${target}_painters PRIVATE ${art_dir})
-  target_link_libraries(${target}_painters PUBLIC artgen_core)
+  target_link_libraries(${target}_painters PUBLIC paint)
   target_compile_options(${target}_painters PRIVATE -Wall -Wextra)
-  add_executable(artgen_${name} $<TARGET_OBJECTS:${target}_painters>)
+  add_library(${target}_art_registry OBJECT ${registry})
+  target_link_libraries(${target}_art_registry PUBLIC artgen_core)
+  add_executable(artgen_${name} $<TARGET_OBJECTS:${target}_painters> $<TARGET_OBJECTS:${target}_art_registry>)
   target_link_libraries(artgen_${name} PRIVATE artgen_main)
   set_target_properties(artgen_${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/modules/${name})
   add_custom_command(
@@ -89,7 +92,8 @@ function(add_gauge_module name)
 
   if(BUILD_TESTING AND tests)
     # The module's tests drive the built module through the host, and may look at its painters.
-    add_executable(${name}_tests ${tests} ${header} $<TARGET_OBJECTS:${target}_painters>)
+    add_executable(${name}_tests ${tests} ${header} $<TARGET_OBJECTS:${target}_painters>
+                                 $<TARGET_OBJECTS:${target}_art_registry>)
     target_include_directories(${name}_tests PRIVATE ${art_dir})
     target_link_libraries(${name}_tests PRIVATE gauge_test_support GTest::gtest_main)
     target_compile_definitions(${name}_tests PRIVATE

@@ -54,7 +54,7 @@
 #include <vector>
 
 #include "framework/gauge.h"
-#include "host/core/needle_angle.h"
+#include "framework/needle_angle.h"
 
 namespace paint {
 
@@ -241,7 +241,7 @@ public:
 
 private:
     Point pivot_;
-    host::NeedleScale needle_;
+    gauge::NeedleScale needle_;
 };
 
 class LineScale {

@@ -203,7 +203,7 @@ void screw(cairo_t* cr, Point c, double r, double slot_bearing, Colour metal) {
 ArcScale::ArcScale(gauge::PixelPoint pivot, std::span<const gauge::NonlinearityPoint> table)
     : pivot_(pixel_centre(pivot)), needle_(pivot, table.data(), std::uint32_t(table.size())) {}
 
-double ArcScale::bearing_deg(double value) const { return host::wrap_degrees(needle_.unwrapped_angle_deg(value)); }
+double ArcScale::bearing_deg(double value) const { return gauge::wrap_degrees(needle_.unwrapped_angle_deg(value)); }
 
 LineScale::LineScale(std::span<const gauge::NonlinearityPoint> table) : points_(table.begin(), table.end()) {
     std::stable_sort(points_.begin(), points_.end(), [](const auto& a, const auto& b) { return a.value < b.value; });

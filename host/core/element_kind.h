@@ -13,7 +13,7 @@
 
 #include "bitmap.h"
 #include "framework/gauge.h"
-#include "needle_angle.h"
+#include "framework/needle_angle.h"
 
 namespace host {
 
@@ -30,7 +30,7 @@ struct ElementState {
     const Bitmap* image = nullptr;             // face, needle, moving image, sprite texture
     std::vector<const Bitmap*> icon_images;    // image k of an icon
     const Bitmap* window = nullptr;            // moving image and sprite
-    NeedleScale scale;
+    gauge::NeedleScale scale;
 
     bool evaluated = false;
     std::uint32_t failure_action = 0;          // the action applying now; 0 none

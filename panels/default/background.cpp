@@ -15,7 +15,6 @@
 #include "Sarnby_geometry.h"
 #include "host/core/panel_config.h"
 #include "paint/paint.h"
-#include "tools/artgen/art.h"
 #include "tools/artgen/bitmap.h"
 
 namespace {
@@ -140,9 +139,9 @@ int main(int argc, char** argv) {
         std::string error;
         if (!host::read_panel_config(argv[1], config, error) || config.windows.empty())
             throw std::runtime_error(error.empty() ? std::string(argv[1]) + ": no window" : error);
-        artgen::Canvas canvas(panel_width, panel_height);
+        Canvas canvas(panel_width, panel_height);
         paint_panel(canvas.cr(), config);
-        const std::vector<std::uint8_t> bmp = artgen::encode_bmp(artgen::quantise(canvas, 8));
+        const std::vector<std::uint8_t> bmp = artgen::encode_bmp(quantise(canvas, 8));
         std::ofstream file(argv[2], std::ios::binary);
         file.write(reinterpret_cast<const char*>(bmp.data()), static_cast<std::streamsize>(bmp.size()));
         if (!file.flush()) throw std::runtime_error(std::string("cannot write ") + argv[2]);

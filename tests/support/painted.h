@@ -8,7 +8,7 @@
 #include "tools/artgen/art.h"
 #include "tools/artgen/manifest.h"
 
-inline artgen::IndexedImage painted(std::uint32_t id) {
+inline paint::IndexedImage painted(std::uint32_t id) {
     const artgen::ModuleArt& art = artgen::module_art();
     return art.paint_bitmap(art.bitmap(id));
 }
@@ -21,7 +21,7 @@ struct PaintedBox {
 // How tall the ink stands inside `box` of a painted bitmap, first row to last, where ink is
 // every pixel `is_ink` accepts; 0 where there is none.
 template <class IsInk>
-int ink_height_px(const artgen::IndexedImage& image, PaintedBox box, IsInk is_ink) {
+int ink_height_px(const paint::IndexedImage& image, PaintedBox box, IsInk is_ink) {
     int top = -1, bottom = -1;
     for (int y = box.y; y < box.y + box.height; ++y)
         for (int x = box.x; x < box.x + box.width; ++x)
@@ -45,7 +45,7 @@ struct LetteringHeight {
 
 // The lowest of `lettering` where the bitmap is drawn `drawn_width_px` wide.
 template <class IsInk>
-LetteringHeight lowest_lettering(const artgen::IndexedImage& image, std::span<const Lettering> lettering,
+LetteringHeight lowest_lettering(const paint::IndexedImage& image, std::span<const Lettering> lettering,
                                  double drawn_width_px, IsInk is_ink) {
     LetteringHeight lowest{"", 1e9};
     for (const Lettering& l : lettering) {
@@ -58,11 +58,11 @@ LetteringHeight lowest_lettering(const artgen::IndexedImage& image, std::span<co
 // The first radius, from `from` out to `to`, at which ink lies under a needle resting at
 // `bearing_deg` from `pivot`, `half_width_px` either side of its axis; -1 where none does.
 template <class IsInk>
-double ink_under_needle(const artgen::IndexedImage& image, artgen::Point pivot, double bearing_deg, double from,
+double ink_under_needle(const paint::IndexedImage& image, paint::Point pivot, double bearing_deg, double from,
                         double to, double half_width_px, IsInk is_ink) {
     for (double r = from; r < to; r += 0.5)
         for (double side = -half_width_px; side <= half_width_px; side += 0.5) {
-            const artgen::Point p = artgen::polar(artgen::polar(pivot, bearing_deg, r), bearing_deg + 90, side);
+            const paint::Point p = paint::polar(paint::polar(pivot, bearing_deg, r), bearing_deg + 90, side);
             if (is_ink(image.at(int(p.x), int(p.y)))) return r;
         }
     return -1;

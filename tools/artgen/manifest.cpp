@@ -197,7 +197,7 @@ std::string generated_registry(const Manifest& manifest, std::string_view manife
     std::string out = "// The painters of " + std::string(module) + ", written from " + manifest.file +
                       " by artgen_manifest.\n#include \"tools/artgen/manifest.h\"\n\nnamespace " + ns + " {\n";
     for (const auto& [name, kind] : painters)
-        out += "void " + name + (kind == ResourceKind::bitmap ? "(artgen::Canvas&);\n" : "(artgen::Wave&);\n");
+        out += "void " + name + (kind == ResourceKind::bitmap ? "(paint::Canvas&);\n" : "(paint::Wave&);\n");
     out += "}  // namespace " + ns + "\n\nconst artgen::ModuleArt& artgen::module_art() {\n"
            "    static const ModuleArt art(\"" + std::string(module) + "\", \"" + manifest.file + "\", R\"" +
            delimiter + "(" + std::string(manifest_text) + ")" + delimiter + "\",\n        {\n";

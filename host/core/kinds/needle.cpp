@@ -10,6 +10,10 @@ namespace host {
 namespace {
 
 using gauge::Needle;
+using gauge::NeedleScale;
+using gauge::slew_towards;
+using gauge::tableless_unwrapped_angle_deg;
+using gauge::wrap_degrees;
 
 Needle& needle_of(const ElementState& state) { return *reinterpret_cast<Needle*>(state.element); }
 

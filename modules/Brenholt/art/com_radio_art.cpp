@@ -6,11 +6,10 @@
 
 #include "modules/Brenholt/radio_geometry.h"
 #include "paint/paint.h"
-#include "tools/artgen/art.h"
+#include "paint/painter.h"
 
 namespace brenholt::art {
 
-using artgen::Canvas;
 using namespace paint;
 namespace geo = brenholt::radio;
 

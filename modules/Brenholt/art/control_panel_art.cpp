@@ -7,11 +7,10 @@
 #include "modules/Brenholt/Brenholt_geometry.h"
 #include "paint/paint.h"
 #include "shapes.h"
-#include "tools/artgen/art.h"
+#include "paint/painter.h"
 
 namespace brenholt::art {
 
-using artgen::Canvas;
 using namespace paint;
 
 namespace {

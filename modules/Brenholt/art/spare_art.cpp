@@ -4,12 +4,10 @@
 #include <cstdint>
 
 #include "paint/paint.h"
-#include "tools/artgen/art.h"
+#include "paint/painter.h"
 
 namespace brenholt::art {
 
-using artgen::Canvas;
-using artgen::Wave;
 using namespace paint;
 
 namespace {

@@ -8,6 +8,7 @@
 #include "painted.h"
 
 namespace artgen {
+using namespace paint;
 namespace {
 
 bool bright(Rgb c) { return c.r + c.g + c.b > 3 * 150; }

@@ -11,6 +11,7 @@
 #include "painted.h"
 
 namespace artgen {
+using namespace paint;
 namespace {
 
 namespace geo = brenholt::radio;

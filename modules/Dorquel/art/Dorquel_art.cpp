@@ -7,7 +7,7 @@
 #include "Dorquel_resources.h"
 #include "modules/Dorquel/Dorquel_geometry.h"
 #include "paint/paint.h"
-#include "tools/artgen/art.h"
+#include "paint/painter.h"
 
 namespace dorquel::art {
 namespace {
@@ -37,7 +37,7 @@ Font legible(Font font) { return {font.family, legible_size_px(font, face_width_
 // 12500: the face. The marks follow the needle's table (hundredths of Mach): long marks and
 // labels every 0.1 Mach, 36 degrees apart, short marks between. The M stands below the pivot,
 // where the needle resting at 0 (straight up) leaves it in view.
-void paint_face(artgen::Canvas& c) {
+void paint_face(Canvas& c) {
     cairo_t* cr = c.cr();
     dial_face(cr, {.centre = pivot, .outer_radius = case_outer_radius, .opening_radius = opening_radius});
 
@@ -60,7 +60,7 @@ void paint_face(artgen::Canvas& c) {
 
 // 12501: the needle, pointing right from its pivot to the right end: the family's white pointer
 // from the rim of the cap on the face, with a light grey outline.
-void paint_needle(artgen::Canvas& c) {
+void paint_needle(Canvas& c) {
     const Point pivot_px = pixel_centre(needle_image_pivot);
     pointer(c.cr(), pivot_px, {.length = needle_length, .width = 6, .start = cap_radius - 1, .edge = {190, 190, 190}});
 }

@@ -9,6 +9,7 @@
 #include "painted.h"
 
 namespace artgen {
+using namespace paint;
 namespace {
 
 using dorquel::face_bitmap, dorquel::needle_bitmap;

@@ -10,11 +10,10 @@
 #include "Harvenel_resources.h"
 #include "modules/Harvenel/Harvenel_geometry.h"
 #include "paint/paint.h"
-#include "tools/artgen/art.h"
+#include "paint/painter.h"
 
 namespace harvenel::art {
 
-using artgen::Canvas;
 using namespace paint;
 
 namespace {

@@ -8,11 +8,10 @@
 #include "Linmore_resources.h"
 #include "modules/Linmore/Linmore_geometry.h"
 #include "paint/paint.h"
-#include "tools/artgen/art.h"
+#include "paint/painter.h"
 
 namespace linmore::art {
 
-using artgen::Canvas;
 using namespace paint;
 
 namespace {

@@ -10,6 +10,7 @@
 #include "painted.h"
 
 namespace artgen {
+using namespace paint;
 namespace {
 
 using namespace linmore;

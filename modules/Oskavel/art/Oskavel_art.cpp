@@ -6,11 +6,10 @@
 #include "Oskavel_resources.h"
 #include "modules/Oskavel/Oskavel_geometry.h"
 #include "paint/paint.h"
-#include "tools/artgen/art.h"
+#include "paint/painter.h"
 
 namespace oskavel::art {
 
-using artgen::Canvas;
 using namespace paint;
 
 namespace {

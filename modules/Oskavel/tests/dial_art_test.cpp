@@ -9,6 +9,7 @@
 #include "painted.h"
 
 namespace artgen {
+using namespace paint;
 namespace {
 
 using oskavel::dial_bitmap, oskavel::needle_bitmap;

@@ -3,7 +3,7 @@
 // rule (bank and pitch turned to radians by 1/57.3, cosines floored at 0.01).
 #include <iomanip>
 
-#include "host/core/needle_angle.h"
+#include "framework/needle_angle.h"
 #include "host_fixture.h"
 
 namespace {
@@ -62,7 +62,7 @@ TEST_F(HostTest, RadioAltimeterNeedlePointsAtEachMarkOfTheDial) {
     for (const Mark& mark : marks) {
         panel_.set_variable(host_var_radio_height_m, mark.height_m);
         update();
-        EXPECT_NEAR(element(gauge, 3).needle_angle_deg, host::screen_direction_deg(pivot, mark.at), 1e-9)
+        EXPECT_NEAR(element(gauge, 3).needle_angle_deg, gauge::screen_direction_deg(pivot, mark.at), 1e-9)
             << mark.height_m << " m";
     }
 }
@@ -72,8 +72,8 @@ TEST_F(HostTest, RadioAltimeterAtSixtyDegreesBankPointsJustShortOfTheTwoHundredM
     panel_.set_variable(host_var_radio_height_m, 100);
     panel_.set_variable(host_var_bank_deg, 60);
     update();
-    const double at_150 = host::screen_direction_deg(pivot, {117, 26});
-    const double at_200 = host::screen_direction_deg(pivot, {130, 41});
+    const double at_150 = gauge::screen_direction_deg(pivot, {117, 26});
+    const double at_200 = gauge::screen_direction_deg(pivot, {130, 41});
     const double angle = element(gauge, 3).needle_angle_deg;
     EXPECT_GT(angle, at_150);
     EXPECT_LT(angle, at_200);
@@ -88,7 +88,7 @@ TEST_F(HostTest, RadioAltimeterFailureDropsTheNeedleToZero) {
     const host::ElementState& needle = element(gauge, 3);
     EXPECT_EQ(needle.failure_action, failure_action_zero);
     EXPECT_EQ(needle.input, 0);
-    EXPECT_NEAR(needle.needle_angle_deg, host::screen_direction_deg(pivot, {16, 101}), 1e-9);
+    EXPECT_NEAR(needle.needle_angle_deg, gauge::screen_direction_deg(pivot, {16, 101}), 1e-9);
     panel_.set_failure(failure_electrical, false);
     update();
     EXPECT_EQ(needle.input, 300);

@@ -2,11 +2,11 @@
 #include <numbers>
 
 #include "paint/paint.h"
-#include "tools/artgen/art.h"
+#include "paint/painter.h"
 
 namespace pelorix::art {
 
-using namespace artgen;
+using namespace paint;
 
 // The face draws nothing; one near-black pixel keeps it from being empty.
 void paint_face(Canvas& c) {

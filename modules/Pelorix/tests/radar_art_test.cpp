@@ -5,6 +5,7 @@
 #include "painted.h"
 
 namespace artgen {
+using namespace paint;
 namespace {
 
 constexpr Rgb orange{237, 138, 79}, dot_white{247, 247, 247};

@@ -8,7 +8,7 @@
 #include "Quenrik_resources.h"
 #include "modules/Quenrik/Quenrik_geometry.h"
 #include "paint/paint.h"
-#include "tools/artgen/art.h"
+#include "paint/painter.h"
 
 namespace quenrik::art {
 namespace {
@@ -51,7 +51,7 @@ void numerals_outside(cairo_t* cr, const ArcScale& scale, std::span<const Numera
 
 // 4096: the dial. Long marks on the calibration points, short marks midway between them; the
 // labels 0, 5, 10, 20, 30 above and below zero, the ends at 40 unlabelled.
-void paint_face(artgen::Canvas& c) {
+void paint_face(Canvas& c) {
     cairo_t* cr = c.cr();
     dial_face(cr, {.centre = pivot, .outer_radius = case_outer_radius, .opening_radius = opening_radius});
 
@@ -85,7 +85,7 @@ void paint_face(artgen::Canvas& c) {
 
 // 8192: the needle, pointing right from its pivot: a white bar to about column 105, a thin tip
 // to the right end, under the family's hub cap.
-void paint_needle(artgen::Canvas& c) {
+void paint_needle(Canvas& c) {
     cairo_t* cr = c.cr();
     const Point hub_centre = pixel_centre(needle_image_pivot);
     bar_needle(cr, hub_centre,

@@ -9,6 +9,7 @@
 #include "painted.h"
 
 namespace artgen {
+using namespace paint;
 namespace {
 
 using quenrik::face_bitmap, quenrik::needle_bitmap;

@@ -2,17 +2,17 @@
 // the needle, which turns over the dial the panel paints beneath the gauge.
 #include "modules/Sarnby/Sarnby_geometry.h"
 #include "paint/paint.h"
-#include "tools/artgen/art.h"
+#include "paint/painter.h"
 
 namespace sarnby::art {
 
 // 4096: every pixel pure black, so nothing of the face is drawn.
-void paint_face(artgen::Canvas&) {}
+void paint_face(paint::Canvas&) {}
 
 // 8192: the needle, pointing right from its pivot (12,12): nothing up to column 23, then a
 // white bar to about column 105 and a thin tip to the right end. The pivot and hub belong to
 // the dial beneath.
-void paint_needle(artgen::Canvas& c) {
+void paint_needle(paint::Canvas& c) {
     const paint::Point pivot = paint::pixel_centre(needle_image_pivot);
     paint::bar_needle(c.cr(), pivot,
                       {.start = needle_bar_first_column - pivot.x, .bar_end = 106 - pivot.x, .bar_width = 11,

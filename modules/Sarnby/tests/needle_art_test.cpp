@@ -6,6 +6,7 @@
 #include "painted.h"
 
 namespace artgen {
+using namespace paint;
 namespace {
 
 using sarnby::face_bitmap, sarnby::needle_bitmap;

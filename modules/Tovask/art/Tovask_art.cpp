@@ -5,7 +5,7 @@
 #include "Tovask_resources.h"
 #include "modules/Tovask/Tovask_geometry.h"
 #include "paint/paint.h"
-#include "tools/artgen/art.h"
+#include "paint/painter.h"
 
 namespace tovask::art {
 namespace {
@@ -76,7 +76,7 @@ void rounded_rectangle(cairo_t* cr, Rect r, double corner) {
 }  // namespace
 
 // 4096: the panel.
-void paint_face(artgen::Canvas& c) {
+void paint_face(Canvas& c) {
     cairo_t* cr = c.cr();
     plate(cr, {0, 0, face_width_px, face_bitmap_height}, 9, panel_grey, 1.5);
     // The white border, inset from the plate's edge.
@@ -112,9 +112,9 @@ void paint_face(artgen::Canvas& c) {
 }
 
 // 12288, 12291, 12294, 12297: no lamp, OM, MM, FM/Z lit; black lets the face show.
-void paint_no_lamp(artgen::Canvas&) {}
-void paint_om_lit(artgen::Canvas& c) { lit_disc(c.cr(), om_lamp_left, {0, 0, 192}); }
-void paint_mm_lit(artgen::Canvas& c) { lit_disc(c.cr(), mm_lamp_left, {255, 128, 0}); }
-void paint_fmz_lit(artgen::Canvas& c) { lit_disc(c.cr(), fmz_lamp_left, {227, 227, 227}); }
+void paint_no_lamp(Canvas&) {}
+void paint_om_lit(Canvas& c) { lit_disc(c.cr(), om_lamp_left, {0, 0, 192}); }
+void paint_mm_lit(Canvas& c) { lit_disc(c.cr(), mm_lamp_left, {255, 128, 0}); }
+void paint_fmz_lit(Canvas& c) { lit_disc(c.cr(), fmz_lamp_left, {227, 227, 227}); }
 
 }  // namespace tovask::art

@@ -6,7 +6,7 @@
 #include "Velmora_resources.h"
 #include "modules/Velmora/Velmora_geometry.h"
 #include "paint/paint.h"
-#include "tools/artgen/art.h"
+#include "paint/painter.h"
 
 namespace velmora::art {
 namespace {
@@ -92,7 +92,7 @@ constexpr const char* button_labels[] = {"Alt", "Hdg", "Pwr"};
 }  // namespace
 
 // 4096: the face.
-void paint_face(artgen::Canvas& c) {
+void paint_face(Canvas& c) {
     cairo_t* cr = c.cr();
     plate(cr, {0, 0, double(face_bitmap_width), double(face_bitmap_height)}, 4, panel_black, 1.2);
 
@@ -135,28 +135,28 @@ void paint_face(artgen::Canvas& c) {
 }
 
 // 8192, 8195, 8198: one lamp lit each, drawn one column right of the face's lamps.
-void paint_green_lamp_lit(artgen::Canvas& c) {
+void paint_green_lamp_lit(Canvas& c) {
     lens(c.cr(), green_disc_in_image, lamp_lit_green, true, darker(lamp_lit_green, 0.35));
 }
-void paint_orange_lamp_lit(artgen::Canvas& c) {
+void paint_orange_lamp_lit(Canvas& c) {
     lens(c.cr(), orange_disc_in_image, lamp_lit_orange, true, darker(lamp_lit_orange, 0.35));
 }
-void paint_red_lamp_lit(artgen::Canvas& c) {
+void paint_red_lamp_lit(Canvas& c) {
     lens(c.cr(), red_disc_in_image, lamp_lit_red, true, darker(lamp_lit_red, 0.35));
 }
 
 // 12288, 12291, 12294: a button lit, dark lettering on the bright fill; drawn 4 rows lower.
-void paint_alt_lit(artgen::Canvas& c) {
+void paint_alt_lit(Canvas& c) {
     button_fill(c.cr(), alt_button_in_image, button_lit_red, "Alt", ink_black);
 }
-void paint_hdg_lit(artgen::Canvas& c) {
+void paint_hdg_lit(Canvas& c) {
     button_fill(c.cr(), hdg_button_in_image, button_lit_red, "Hdg", ink_black);
 }
-void paint_pwr_lit(artgen::Canvas& c) {
+void paint_pwr_lit(Canvas& c) {
     button_fill(c.cr(), pwr_button_in_image, button_lit_red, "Pwr", ink_black);
 }
 
 // 16384, 16387, 20480, 20483, 24576: all black, so they draw nothing.
-void paint_blank(artgen::Canvas&) {}
+void paint_blank(Canvas&) {}
 
 }  // namespace velmora::art

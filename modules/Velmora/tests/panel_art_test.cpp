@@ -6,6 +6,7 @@
 #include "painted.h"
 
 namespace artgen {
+using namespace paint;
 namespace {
 
 // Whole pixels, first and last included.

@@ -6,7 +6,7 @@
 #include "modules/tessin/tessin_geometry.h"
 #include "paint/paint.h"
 #include "tessin_resources.h"
-#include "tools/artgen/art.h"
+#include "paint/painter.h"
 
 namespace tessin::art {
 namespace {
@@ -67,7 +67,7 @@ void paint_arc(cairo_t* cr, const Arc& arc, const Font& numerals) {
 }  // namespace
 
 // 12500: the face.
-void paint_face(artgen::Canvas& c) {
+void paint_face(Canvas& c) {
     cairo_t* cr = c.cr();
     const Point centre{face_px / 2, face_px / 2};
     dial_face(cr, {.centre = centre, .outer_radius = case_outer_radius, .opening_radius = opening_radius});
@@ -92,7 +92,7 @@ void paint_face(artgen::Canvas& c) {
 
 // 12501: the needle, pointing right from its pivot at the left end: the family's white pointer
 // from the rim of the cap on the face to its right end, with a grey outline.
-void paint_needle(artgen::Canvas& c) {
+void paint_needle(Canvas& c) {
     const Point pivot = pixel_centre(needle_image_pivot);
     pointer(c.cr(), pivot, {.length = needle_length, .width = 8, .start = cap_radius - 1, .edge = {128, 128, 128}});
 }

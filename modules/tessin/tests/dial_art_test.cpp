@@ -9,6 +9,7 @@
 #include "tessin_resources.h"
 
 namespace artgen {
+using namespace paint;
 namespace {
 
 using tessin::face_bitmap, tessin::needle_bitmap;

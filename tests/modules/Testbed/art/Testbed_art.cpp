@@ -1,21 +1,21 @@
 // Plain colours: the host tests read geometry, not looks.
 #include <cstdint>
 
-#include "tools/artgen/art.h"
+#include "paint/painter.h"
 
 namespace testbed::art {
 
-using artgen::Canvas;
+using namespace paint;
 
 namespace {
 
-void fill(Canvas& canvas, artgen::Rgb colour) {
+void fill(Canvas& canvas, Colour colour) {
     canvas.set_colour(colour);
     cairo_paint(canvas.cr());
 }
 
 // Paints a rectangle of `c` in one colour.
-void box(Canvas& c, double x, double y, double w, double h, artgen::Rgb colour) {
+void box(Canvas& c, double x, double y, double w, double h, Colour colour) {
     c.set_colour(colour);
     cairo_rectangle(c.cr(), x, y, w, h);
     cairo_fill(c.cr());
@@ -31,7 +31,7 @@ void blue(Canvas& c) { fill(c, {40, 60, 220}); }
 void yellow(Canvas& c) { fill(c, {230, 220, 40}); }
 // A short tone; the manifest loops it. The .gau carries waves, with their loop, as named WAVE
 // resources.
-void chime(artgen::Wave& w) {
+void chime(Wave& w) {
     for (int i = 0; i < 64; ++i) w.samples.push_back(static_cast<std::int16_t>((i % 16 - 8) * 2000));
 }
 void round_window(Canvas& c) {
@@ -60,7 +60,7 @@ void red_green_halves(Canvas& c) {
     box(c, c.width() / 2.0, 0, c.width() / 2.0, c.height(), {30, 200, 30});
 }
 void four_bands(Canvas& c) {
-    const artgen::Rgb bands[] = {{220, 30, 30}, {30, 200, 30}, {40, 60, 220}, {230, 220, 40}};
+    const Colour bands[] = {{220, 30, 30}, {30, 200, 30}, {40, 60, 220}, {230, 220, 40}};
     for (int k = 0; k < 4; ++k) box(c, 0, 10 * k, c.width(), 10, bands[k]);
 }
 

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <numbers>
 
-namespace host {
+namespace gauge {
 
 double wrap_degrees(double angle_deg) {
     if (angle_deg >= 0 && angle_deg < 360.0) return angle_deg;   // most needles, every pass
@@ -19,21 +19,21 @@ double wrap_degrees(double angle_deg) {
     return wrapped;
 }
 
-double screen_direction_deg(gauge::PixelPoint from, gauge::PixelPoint to) {
+double screen_direction_deg(PixelPoint from, PixelPoint to) {
     const double dx = to.x - from.x;
     const double dy = to.y - from.y;
     return wrap_degrees(std::atan2(dx, -dy) * 180.0 / std::numbers::pi);
 }
 
-NeedleScale::NeedleScale(gauge::PixelPoint pivot, const gauge::NonlinearityPoint* table,
+NeedleScale::NeedleScale(PixelPoint pivot, const NonlinearityPoint* table,
                          std::uint32_t count) {
     if (table == nullptr || count == 0) return;
-    std::vector<const gauge::NonlinearityPoint*> ascending;
+    std::vector<const NonlinearityPoint*> ascending;
     for (std::uint32_t i = 0; i < count; ++i) ascending.push_back(&table[i]);
     if (count > 1 && table[0].value > table[count - 1].value)
         std::reverse(ascending.begin(), ascending.end());
     double previous_direction = 0;
-    for (const gauge::NonlinearityPoint* entry : ascending) {
+    for (const NonlinearityPoint* entry : ascending) {
         const double direction = screen_direction_deg(pivot, {entry->x, entry->y});
         if (angles_deg_.empty()) {
             angles_deg_.push_back(direction);
@@ -68,4 +68,4 @@ double slew_towards(double current_deg, double target_deg, std::int32_t max_step
     return current_deg + step;
 }
 
-}  // namespace host
+}  // namespace gauge
