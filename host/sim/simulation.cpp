@@ -114,9 +114,11 @@ void Simulation::before_pass() {
     pending_events_.clear();
     for (const auto& [variable, old_value] : before) {
         const double value = host_.variable(variable);
-        if (value != old_value && host_.trace != nullptr)
-            *host_.trace << "sim " << variable << ' ' << value << '\n';
+        if (value == old_value) continue;
+        if (host_.trace != nullptr) *host_.trace << "sim " << variable << ' ' << value << '\n';
+        if (on_event_change) on_event_change(variable, value);
     }
+    if (!computes_flight) return;
     run_flaps();
     run_direction_finder();
 }

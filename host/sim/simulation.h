@@ -79,6 +79,11 @@ public:
     std::vector<Station> stations;
     // Called by toggle_window with the window's ident.
     std::function<void(std::uint32_t ident)> toggle_window;
+    // Called for each variable a pass's events changed, with its new value.
+    std::function<void(std::uint32_t variable, double value)> on_event_change;
+    // Whether the flaps run and the direction finder hears the stations here (not when another
+    // simulator flies the aircraft).
+    bool computes_flight = true;
 
 private:
     void apply(const Rule& rule, std::uint32_t parameter);

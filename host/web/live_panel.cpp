@@ -43,6 +43,16 @@ LivePanel::LivePanel() = default;
 LivePanel::~LivePanel() {
     painters_.clear();
     scenario_.reset();
+    if (host_) host_->simulator = nullptr;
+}
+
+sim::flightgear::Feed& LivePanel::use_flightgear(std::uint16_t udp_port, std::uint16_t telnet_port) {
+    feed_ = std::make_unique<sim::flightgear::Feed>(*host_, *simulation_);
+    feed_->report = [this](const std::string& problem) { broadcast(to_browser::Error{"FlightGear: " + problem}); };
+    host_->simulator = feed_.get();
+    feed_udp_port_ = udp_port;
+    feed_telnet_port_ = telnet_port;
+    return *feed_;
 }
 
 bool LivePanel::open(const LivePanelOptions& options, std::string& error) {
@@ -253,6 +263,14 @@ void LivePanel::tick() {
         broadcast(variables_message());
     }
     if (passes_ % values_every_passes == 0) send_values(false);
+    if (feed_) {
+        // Once a second, and at once when FlightGear comes or goes.
+        const bool connected = feed_->connected(feed_->clock ? feed_->clock() : 0);
+        if (passes_ % host::passes_per_second == 0 || connected != feed_connected_sent_) {
+            feed_connected_sent_ = connected;
+            broadcast(feed_message());
+        }
+    }
     std::vector<std::uint32_t> failures;
     for (const host::VocabularyName& name : host::failure_key_names())
         if (host_->failure_active(name.value)) failures.push_back(name.value);
@@ -359,6 +377,31 @@ to_browser::Variables LivePanel::variables_message() const {
     return message;
 }
 
+std::string LivePanel::variables_api() const {
+    to_browser::Variables variables;
+    for (std::uint32_t id : variables_read())
+        variables.variables.push_back(
+            {id, std::string(vocabulary_name(host::host_variable_names(), id)), host_->variable(id)});
+    return encode_variables_api(variables);
+}
+
+to_browser::Feed LivePanel::feed_message() const {
+    const sim::flightgear::FeedStatus status = feed_->status(feed_->clock ? feed_->clock() : 0);
+    to_browser::Feed message;
+    message.connected = status.connected;
+    message.datagrams_per_s = status.datagrams_per_s;
+    message.last_age_s = status.last_age_s;
+    message.accepted = status.accepted;
+    message.rejected = status.rejected;
+    message.last_rejection = status.last_rejection;
+    message.aircraft = status.aircraft;
+    message.telnet_connected = status.telnet_connected;
+    message.telnet_problem = status.telnet_problem;
+    message.udp_port = feed_udp_port_;
+    message.telnet_port = feed_telnet_port_;
+    return message;
+}
+
 to_browser::Failures LivePanel::failures_message() const {
     to_browser::Failures message;
     for (const host::VocabularyName& name : host::failure_key_names())
@@ -412,6 +455,7 @@ to_browser::Panel LivePanel::panel_message() const {
     message.variables = variables_message();
     message.failures = failures_message();
     message.scenario = scenario_message();
+    if (feed_) message.feed = feed_message();
     return message;
 }
 

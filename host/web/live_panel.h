@@ -20,6 +20,7 @@
 #include "host/core/panel_host.h"
 #include "host/core/scenario.h"
 #include "host/render/panel_painter.h"
+#include "host/sim/flightgear.h"
 #include "host/sim/simulation.h"
 #include "messages.h"
 
@@ -99,6 +100,12 @@ public:
     std::size_t client_count() const { return clients_.size(); }
     // Every host variable some gauge of the panel has read, ascending.
     std::vector<std::uint32_t> variables_read() const;
+    // GET /api/variables: those variables with their values now.
+    std::string variables_api() const;
+
+    // From now on FlightGear's feed flies the panel (its link delivers the datagrams and the
+    // writes); the page is told the feed's state, `udp_port` and `telnet_port` for its text.
+    sim::flightgear::Feed& use_flightgear(std::uint16_t udp_port, std::uint16_t telnet_port);
 
 private:
     struct Client;
@@ -129,10 +136,14 @@ private:
     to_browser::Variables variables_message() const;
     to_browser::Failures failures_message() const;
     to_browser::Scenario scenario_message() const;
+    to_browser::Feed feed_message() const;
     render::PanelPainter& painter(int scale);
 
     std::unique_ptr<host::PanelHostCore> host_;
     std::unique_ptr<sim::Simulation> simulation_;
+    std::unique_ptr<sim::flightgear::Feed> feed_;
+    std::uint16_t feed_udp_port_ = 0, feed_telnet_port_ = 0;
+    bool feed_connected_sent_ = false;
     host::Panel layout_;
     std::ostringstream trace_;
     std::ostringstream scenario_errors_;

@@ -161,6 +161,20 @@ json message_json(const out::Log& m) {
     if (!m.scenario_error.empty()) message["scenario_error"] = m.scenario_error;
     return message;
 }
+json body(const out::Feed& m) {
+    return {{"connected", m.connected},
+            {"datagrams_per_s", m.datagrams_per_s},
+            {"last_age_s", m.last_age_s},
+            {"accepted", m.accepted},
+            {"rejected", m.rejected},
+            {"last_rejection", m.last_rejection},
+            {"aircraft", m.aircraft},
+            {"telnet_connected", m.telnet_connected},
+            {"telnet_problem", m.telnet_problem},
+            {"udp_port", m.udp_port},
+            {"telnet_port", m.telnet_port}};
+}
+json message_json(const out::Feed& m) { return {{"type", "feed"}, {"feed", body(m)}}; }
 json message_json(const out::Error& m) { return {{"type", "error"}, {"message", m.message}}; }
 json message_json(const out::Panel& m) {
     json windows = json::array();
@@ -199,7 +213,8 @@ json message_json(const out::Panel& m) {
             {"gauges", gauges},
             {"variables", body(m.variables)},
             {"failures", body(m.failures)},
-            {"scenario", body(m.scenario)}};
+            {"scenario", body(m.scenario)},
+            {"feed", m.feed ? body(*m.feed) : json(nullptr)}};
 }
 
 }  // namespace
@@ -220,6 +235,13 @@ ParsedMessage parse_browser_message(std::string_view message) {
 
 std::string encode(const PageMessage& message) {
     return text(std::visit([](const auto& m) { return message_json(m); }, message));
+}
+
+std::string encode_variables_api(const to_browser::Variables& variables) {
+    json list = json::array();
+    for (const out::Variable& v : variables.variables)
+        list.push_back({{"number", v.id}, {"name", v.name}, {"value", value_json(v.value)}});
+    return text(list);
 }
 
 }  // namespace web

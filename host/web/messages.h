@@ -12,8 +12,9 @@
 //   {"type":"fail","key":KEY,"on":true}       a failure switch, by number or name
 //   {"type":"scenario","action":"play"|"pause"|"restart"} and/or "speed":F
 // To a browser: "panel" (the layout, gauges with their mouse areas, variables, failures,
-// scenario), "variables" (the list, when a gauge reads a new one), "values", "failures",
-// "scenario", "log" (one a pass, and one for what a press did at once), "error"; and binary
+// scenario, FlightGear's feed), "variables" (the list, when a gauge reads a new one), "values",
+// "failures", "scenario", "log" (one a pass, and one for what a press did at once), "feed" (once
+// a second while FlightGear feeds the panel), "error"; and binary
 // frame pieces: five little-endian u32 (scale, x, y, width, height in frame pixels) followed by
 // the piece as PNG.
 #pragma once
@@ -127,6 +128,18 @@ struct Window {
     std::string title;
     std::int32_t y = 0, width = 0, height = 0;   // panel pixels
 };
+// FlightGear's feed, as `panelview serve --flightgear` receives it.
+struct Feed {
+    bool connected = false;          // a datagram within the last 2 s
+    double datagrams_per_s = 0;
+    double last_age_s = -1;          // -1: none yet
+    std::uint64_t accepted = 0, rejected = 0;
+    std::string last_rejection;
+    std::string aircraft;
+    bool telnet_connected = false;
+    std::string telnet_problem;
+    std::uint16_t udp_port = 0, telnet_port = 0;
+};
 struct Panel {
     int width = 0, height = 0;
     double passes_per_second = 0;
@@ -136,15 +149,18 @@ struct Panel {
     Variables variables;
     Failures failures;
     Scenario scenario;
+    std::optional<Feed> feed;   // none: no FlightGear
 };
 
 }  // namespace to_browser
 
 using PageMessage = std::variant<to_browser::Panel, to_browser::Variables, to_browser::Values, to_browser::Failures,
-                                 to_browser::Scenario, to_browser::Log, to_browser::Error>;
+                                 to_browser::Scenario, to_browser::Log, to_browser::Feed, to_browser::Error>;
 
 // The one writer of what goes to browsers: the message as JSON text (text a module wrote that is
 // not UTF-8 is replaced, not thrown over).
 std::string encode(const PageMessage& message);
+// GET /api/variables: the variables as a JSON array of {"number", "name", "value"}.
+std::string encode_variables_api(const to_browser::Variables& variables);
 
 }  // namespace web

@@ -176,7 +176,8 @@ bool same_origin(const http::request<http::empty_body>& request) {
     return value.substr(scheme_end + 3) == host;
 }
 
-// One HTTP connection: the page's files by name, the WebSocket upgrade at /ws, nothing else.
+// One HTTP connection: the page's files by name, the host variables at /api/variables, the
+// WebSocket upgrade at /ws, nothing else.
 class HttpSession final : public std::enable_shared_from_this<HttpSession> {
 public:
     HttpSession(tcp::socket socket, std::shared_ptr<Server::State> state)
@@ -205,6 +206,11 @@ private:
         }
         if (request.method() != http::verb::get && request.method() != http::verb::head)
             return respond(request, http::status::method_not_allowed, "only GET\n");
+        if (request.target() == "/api/variables") {
+            // What another site's page must not read: only this server's own pages and programs.
+            if (!same_origin(request)) return respond(request, http::status::forbidden, "only from this server's own page\n");
+            return respond(request, http::status::ok, state_->panel.variables_api() + "\n", "application/json");
+        }
         const PageAsset* asset = find_page_asset({request.target().data(), request.target().size()});
         if (asset == nullptr) return respond(request, http::status::not_found, "not found\n");
         respond(request, http::status::ok, std::string(asset->body()), asset->content_type);

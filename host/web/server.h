@@ -1,5 +1,6 @@
-// The live panel's server: its page and a WebSocket (/ws) over HTTP with Boost.Beast, on one
-// thread that also runs the panel's passes, so that nothing else ever touches the host.
+// The live panel's server: its page, the variables' values (/api/variables, JSON) and a WebSocket
+// (/ws) over HTTP with Boost.Beast, on one thread that also runs the panel's passes (and
+// FlightGear's link), so that nothing else ever touches the host.
 #pragma once
 
 #include <boost/asio/io_context.hpp>

@@ -18,9 +18,12 @@ inline constexpr const char* panelview_usage_text =
     "      a frame every N passes (6) shown CS hundredths of a second (10), or the one frame\n"
     "      SECONDS into the flight; drawn smooth unless --whole-pixels\n"
     "  panelview serve PANEL_DIR [--port N] [--bind ADDR] [--scenario FILE] [--gauges DIR]...\n"
+    "                  [--flightgear [UDP_PORT[,TELNET_PORT]]] [--flightgear-host ADDR]\n"
     "      the panel live in a browser at the address it prints (127.0.0.1 and any free\n"
     "      port unless given): press its buttons, move the host variables its gauges read,\n"
-    "      switch failures, play a scenario; Ctrl-C stops\n"
+    "      switch failures, play a scenario; Ctrl-C stops. --flightgear: FlightGear flies\n"
+    "      it (its datagrams on UDP_PORT, 5500; its telnet server on TELNET_PORT, 5501),\n"
+    "      from this machine unless --flightgear-host names FlightGear's\n"
 #endif
     "\n"
     "Modules are looked up in the --gauges folders in order, then next to panelview\n"

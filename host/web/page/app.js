@@ -77,7 +77,9 @@ function receive(message) {
       showVariables(message.variables);
       showFailures(message.failures);
       showScenario(message.scenario);
+      showFeed(message.feed);
       break;
+    case 'feed': showFeed(message.feed); break;
     case 'variables': showVariables(message.variables); break;
     case 'values': for (const [id, value] of message.values) showValue(id, value); break;
     case 'failures': showFailures(message.failures); break;
@@ -315,6 +317,29 @@ $('play').addEventListener('click', () => send({ type: 'scenario', action: 'play
 $('pause').addEventListener('click', () => send({ type: 'scenario', action: 'pause' }));
 $('restart').addEventListener('click', () => send({ type: 'scenario', action: 'restart' }));
 $('speed').addEventListener('change', () => send({ type: 'scenario', speed: Number($('speed').value) }));
+
+// ---- FlightGear's feed
+
+function showFeed(feed) {
+  const line = $('feed');
+  line.hidden = !feed;
+  if (!feed) return;
+  const seconds = (s) => (s < 10 ? s.toFixed(1) : Math.round(s)) + ' s';
+  let text;
+  if (feed.connected) {
+    text = `FlightGear${feed.aircraft ? ' (' + feed.aircraft + ')' : ''}: ${Math.round(feed.datagrams_per_s)} datagrams/s,` +
+      ` the last ${seconds(feed.last_age_s)} ago`;
+  } else if (feed.last_age_s >= 0) {
+    text = `FlightGear silent for ${seconds(feed.last_age_s)}: the gauges have no supply`;
+  } else {
+    text = `waiting for FlightGear's datagrams on UDP port ${feed.udp_port}`;
+  }
+  if (feed.rejected) text += ` · ${feed.rejected} refused`;
+  text += feed.telnet_connected ? ' · knobs reach it' : ` · knobs do not reach it: ${feed.telnet_problem}`;
+  line.textContent = text;
+  line.title = feed.last_rejection ? `last refused: ${feed.last_rejection}` : '';
+  line.className = `feed ${feed.connected ? 'live' : 'silent'}`;
+}
 
 // ---- Log
 

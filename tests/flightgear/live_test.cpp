@@ -1,0 +1,156 @@
+// The live panel fed by FlightGear over real sockets: a stream recorded from a real FlightGear
+// (c172p_stream.txt, tests/flightgear/README.md says how) replayed over loopback, falling silent
+// and resuming.
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <boost/asio/io_context.hpp>
+#include <boost/asio/ip/tcp.hpp>
+#include <boost/asio/ip/udp.hpp>
+#include <boost/asio/post.hpp>
+#include <boost/asio/read.hpp>
+#include <boost/asio/write.hpp>
+
+
+#include <chrono>
+#include <cmath>
+#include <fstream>
+#include <future>
+#include <thread>
+
+#include "framework/vocabulary.h"
+#include "host/web/flightgear_link.h"
+#include "host/web/live_panel.h"
+#include "host/web/server.h"
+
+namespace {
+
+namespace asio = boost::asio;
+using asio::ip::tcp;
+using asio::ip::udp;
+using nlohmann::json;
+using namespace std::chrono_literals;
+using namespace gauge;
+
+// The panel served as `panelview serve --flightgear` serves it, on a thread of its own; the test
+// speaks to it over sockets, or on that thread through on_panel().
+class LiveFeed {
+public:
+    LiveFeed(std::uint16_t udp_port, std::uint16_t telnet_port) {
+        std::string error;
+        if (!panel_.open({DEFAULT_PANEL_DIR, {GAUGE_DIR}, ""}, error)) throw std::runtime_error(error);
+        link_ = std::make_unique<web::FlightGearLink>(io_, panel_.use_flightgear(udp_port, telnet_port));
+        web::FlightGearOptions options;
+        options.udp_port = udp_port;
+        options.telnet_port = telnet_port;
+        if (!link_->start(options, error)) throw std::runtime_error(error);
+        server_ = std::make_unique<web::Server>(io_, panel_);
+        if (!server_->listen({}, error)) throw std::runtime_error(error);
+        server_->start();
+        http_port_ = std::uint16_t(std::stoi(server_->address().substr(server_->address().rfind(':') + 1)));
+        thread_ = std::thread([this] { io_.run(); });
+    }
+    ~LiveFeed() {
+        io_.stop();
+        thread_.join();
+    }
+
+    std::uint16_t udp_port() const { return link_->udp_port(); }
+
+    template <typename Work>
+    auto on_panel(Work work) {
+        std::packaged_task<decltype(work(panel_))()> task([&] { return work(panel_); });
+        auto result = task.get_future();
+        asio::post(io_, [&] { task(); });
+        return result.get();
+    }
+
+    // GET /api/variables: number → value.
+    std::map<std::uint32_t, double> variables() {
+        asio::io_context io;
+        tcp::socket socket(io);
+        socket.connect({asio::ip::make_address("127.0.0.1"), http_port_});
+        const std::string request = "GET /api/variables HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n";
+        asio::write(socket, asio::buffer(request));
+        std::string response;
+        boost::system::error_code error;
+        asio::read(socket, asio::dynamic_buffer(response), error);
+        const auto body = json::parse(response.substr(response.find("\r\n\r\n") + 4));
+        std::map<std::uint32_t, double> values;
+        for (const json& v : body)
+            values[v["number"].get<std::uint32_t>()] = v["value"].is_number() ? v["value"].get<double>() : NAN;
+        return values;
+    }
+
+    void send(const std::string& datagram) {
+        sender_.send_to(asio::buffer(datagram), udp::endpoint(asio::ip::make_address("127.0.0.1"), udp_port()));
+    }
+
+private:
+    asio::io_context io_;
+    web::LivePanel panel_;
+    std::unique_ptr<web::FlightGearLink> link_;
+    std::unique_ptr<web::Server> server_;
+    std::uint16_t http_port_ = 0;
+    std::thread thread_;
+    asio::io_context sender_io_;
+    udp::socket sender_{sender_io_, udp::endpoint(udp::v4(), 0)};
+};
+
+// A field of a recorded datagram, as a number.
+double field(const std::string& datagram, const std::string& name) {
+    const std::size_t at = datagram.find("\t" + name + "=");
+    return std::stod(datagram.substr(at + name.size() + 2));
+}
+
+bool supplied(std::map<std::uint32_t, double>& v) {
+    return (std::trunc(v[host_var_supply_a]) + std::trunc(v[host_var_supply_b])) * v[host_var_supply_factor] != 0;
+}
+
+// The recorded stream, played at FlightGear's own pace: every datagram's airspeed and altitude
+// reach the panel within a pass or two; 2.5 s of silence cut the gauges' supply and the page
+// says so; the stream resumes and so does the supply.
+TEST(FlightGearReplayTest, TheRecordedStreamFliesThePanelFallsSilentAndResumes) {
+    std::ifstream file(FLIGHTGEAR_STREAM);
+    std::vector<std::string> datagrams;
+    for (std::string line; std::getline(file, line);) datagrams.push_back(line + "\n");
+    ASSERT_GE(datagrams.size(), 40u) << FLIGHTGEAR_STREAM;
+
+    LiveFeed feed(0, 1);   // telnet port 1: nothing listens there
+    auto play = [&](std::size_t from, std::size_t to) {
+        for (std::size_t i = from; i < to; ++i) {
+            if (i > from)
+                std::this_thread::sleep_for(std::chrono::duration<double>(
+                    std::clamp(field(datagrams[i], "time") - field(datagrams[i - 1], "time"), 0.0, 0.2)));
+            feed.send(datagrams[i]);
+            if (i % 8 != 0) continue;
+            // Within three passes of its arrival the datagram is what the panel shows.
+            const double airspeed_kt = field(datagrams[i], "airspeed");
+            auto deadline = std::chrono::steady_clock::now() + 170ms;
+            std::map<std::uint32_t, double> v = feed.variables();
+            while (v[host_var_airspeed_kt] != airspeed_kt && std::chrono::steady_clock::now() < deadline) {
+                std::this_thread::sleep_for(5ms);
+                v = feed.variables();
+            }
+            EXPECT_EQ(v[host_var_airspeed_kt], airspeed_kt) << "datagram " << i;
+            EXPECT_NEAR(v[host_var_altitude_m], field(datagrams[i], "altitude") * 0.3048, 1e-6);
+            EXPECT_TRUE(supplied(v)) << "the recorded aircraft's bus has " << field(datagrams[i], "bus_volts") << " V";
+        }
+    };
+    const std::size_t half = datagrams.size() / 2;
+    play(0, half);
+    auto status = feed.on_panel([](web::LivePanel& panel) {
+        return panel.host().variable(host_var_supply_factor);
+    });
+    EXPECT_NE(status, 0);
+
+    std::this_thread::sleep_for(2500ms);
+    std::map<std::uint32_t, double> silent = feed.variables();
+    EXPECT_FALSE(supplied(silent)) << "no supply after 2 s of silence";
+    // The recorded stream's time runs on: what comes after the silence is newer.
+    play(half, datagrams.size());
+    std::map<std::uint32_t, double> resumed = feed.variables();
+    EXPECT_TRUE(supplied(resumed));
+}
+
+}  // namespace
