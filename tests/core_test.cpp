@@ -199,6 +199,16 @@ TEST(ScenarioSyntax, BadInputNamesFileAndLine) {
         // Numbers beyond a double's range.
         {"set airspeed_kt 1e999", "s.scn:1: '1e999' for VALUE is beyond the range of a double"},
         {"expect g #1 angle 0 -1e400", "s.scn:1: '-1e400' for TOLERANCE is beyond the range of a double"},
+        // Counts and coordinates beyond what a person means, rather than taken or wrapped.
+        {"update 4294967295", "s.scn:1: N '4294967295' is out of range: from 0 to 1555200 (a day of flight"},
+        {"ramp 1555201 airspeed_kt 100", "s.scn:1: N '1555201' is out of range: from 0 to 1555200"},
+        {"click ap 145 41 4294967295", "s.scn:1: REPEATS '4294967295' is out of range: from 0 to 10000"},
+        {"click ap -4294967151 41", "s.scn:1: X '-4294967151' is out of range: from -16384 to 16384"},
+        {"click ap 145 99999", "s.scn:1: Y '99999' is out of range: from -16384 to 16384"},
+        {"set 4294967296 1", "s.scn:1: bad number '4294967296' for VAR"},
+        // Words echoed with their control bytes shown.
+        {"set air\x01speed_kt 1", "s.scn:1: no host variable called 'air\\x01speed_kt'"},
+        {"fail pitot \x1b[2J", "s.scn:1: fail takes on or off, not '\\x1b[2J'"},
     };
     for (const auto& [text, message] : cases) {
         std::vector<host::ScenarioCommand> commands;
@@ -206,6 +216,13 @@ TEST(ScenarioSyntax, BadInputNamesFileAndLine) {
         EXPECT_FALSE(host::parse_scenario_text("s.scn", text, commands, error)) << text;
         EXPECT_EQ(error.substr(0, std::string(message).size()), message) << text;
     }
+    // A NUL inside a word, and a word of megabytes: shown escaped, and cut.
+    std::vector<host::ScenarioCommand> commands;
+    std::string error;
+    EXPECT_FALSE(host::parse_scenario_text("s.scn", std::string("set air\0speed_kt 1", 18), commands, error));
+    EXPECT_EQ(error.rfind("s.scn:1: no host variable called 'air\\x00speed_kt'", 0), 0u) << error;
+    EXPECT_FALSE(host::parse_scenario_text("s.scn", "jump" + std::string(10 << 20, 'x'), commands, error));
+    EXPECT_LT(error.size(), 1000u);
 }
 
 }  // namespace

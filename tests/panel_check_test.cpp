@@ -3,6 +3,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <string>
 
 #include <unistd.h>
@@ -69,6 +70,63 @@ TEST(PanelCheckTest, AGaugeBelowItsLegibleWidth) {
     // Its windows' text boxes are 14 of its 65 pixels high: 8 on the panel needs 96 wide.
     EXPECT_EQ(findings[1], "panel.cfg:5: gauge01=Velmora!Velmora: drawn 50 pixels wide, its text is too small to "
                            "read; draw it at least 96 wide");
+}
+
+}  // namespace
+
+namespace {
+
+// A panel.cfg that shows nothing is a finding, not "no findings".
+TEST(PanelCheckTest, APanelWithoutWindowsIsAFinding) {
+    for (const char* text : {"", "; only a comment\n", "[Window Titles]\nWindow00=Main\n"}) {
+        const auto findings = check(text);
+        ASSERT_EQ(findings.size(), 1u) << text;
+        EXPECT_EQ(findings[0], "panel.cfg:1: no [WindowNN] section: the panel shows nothing");
+    }
+}
+
+// A line that cannot be placed does not hide what is wrong with the others.
+TEST(PanelCheckTest, EveryLineIsJudgedAfterOneThatCannotBePlaced) {
+    const auto findings = check(
+        "[Window00]\n"                                         // 1
+        "file=panel.bmp\n"                                     // 2
+        "size_mm=1100\n"                                       // 3
+        "gauge00=Oskavel!Oskavel, 99999, 20, 100\n"            // 4: out of range
+        "gauge01=Oskavel!Oskavel, 1050, 20, 100\n"             // 5: beyond the background
+        "gauge02=Oskavel!Oskavel, 20, 20, 100\n"               // 6
+        "gauge03=Oskavel!Oskavel, 100, 60, 100\n");            // 7: overlaps line 6
+    ASSERT_EQ(findings.size(), 3u);
+    EXPECT_EQ(findings[0], "panel.cfg:4: gauge00: position 99999,20 pixels is out of range");
+    EXPECT_EQ(findings[1], "panel.cfg:5: gauge01=Oskavel!Oskavel: 100x100 at 1050,20 reaches beyond the 1100x560 background");
+    EXPECT_EQ(findings[2], "panel.cfg:7: gauge03=Oskavel!Oskavel: overlaps gauge02=Oskavel!Oskavel (line 6) by 20x60 pixels");
+}
+
+// Gauges piled on one another: each pair once, the first hundred listed and the rest counted.
+TEST(PanelCheckTest, OverlapsAreListedOnceUpToALimitAndTheRestCounted) {
+    constexpr int gauges = 40;   // 780 pairs
+    std::string text = "[Window00]\nfile=panel.bmp\nsize_mm=1100\n";
+    for (int i = 0; i < gauges; ++i) text += "gauge" + std::to_string(i) + "=Oskavel!Oskavel, " + std::to_string(i) + ", 0, 100\n";
+    const auto findings = check(text);
+    ASSERT_EQ(findings.size(), host::max_overlaps_listed + 1);
+    EXPECT_EQ(findings[0], "panel.cfg:1: [Window00] " + std::to_string(gauges * (gauges - 1) / 2 - host::max_overlaps_listed) +
+                               " more overlapping pairs of gauges, not listed (the first 100 are)");
+    std::set<std::string> listed(findings.begin() + 1, findings.end());
+    EXPECT_EQ(listed.size(), host::max_overlaps_listed) << "no pair twice";
+    EXPECT_EQ(findings[1], "panel.cfg:5: gauge1=Oskavel!Oskavel: overlaps gauge0=Oskavel!Oskavel (line 4) by 99x100 pixels");
+}
+
+// Loading a module runs its code: check says which files it loaded.
+TEST(PanelCheckTest, NamesEveryModuleFileItLoaded) {
+    host::PanelConfig config;
+    std::string error;
+    ASSERT_TRUE(host::read_panel_config(DEFAULT_PANEL_DIR, config, error)) << error;
+    std::vector<std::string> files;
+    host::check_panel(config, {GAUGE_DIR}, &files);
+    std::set<std::string> names;
+    for (const std::string& file : files) names.insert(fs::path(file).filename().string());
+    EXPECT_EQ(names.size(), files.size()) << "each once";
+    EXPECT_TRUE(names.count("Oskavel.so")) << ::testing::PrintToString(files);
+    EXPECT_TRUE(names.count("Velmora.so")) << ::testing::PrintToString(files);
 }
 
 }  // namespace

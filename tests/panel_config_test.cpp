@@ -3,7 +3,11 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 
+#include <sys/stat.h>
+
+#include "host/core/limits.h"
 #include "host/core/panel_config.h"
 #include "host/render/renderer.h"
 #include "host_fixture.h"
@@ -294,10 +298,15 @@ TEST_F(PanelTest, BackgroundJudgedByItsHeader) {
     };
     write_cut_bmp("huge.bmp", 20000, 20000, 54);
     write_cut_bmp("cut.bmp", 200, 120, 54 + 600 * 119);   // a row short
+    // 54 bytes promising 768 MiB: refused by the file's size, before anything is allocated.
+    write_cut_bmp("claims.bmp", 16384, 16384, 54);
     const std::pair<const char*, std::string> cases[] = {
         {"huge.bmp", "the background " + (dir_ / "huge.bmp").string() +
                          " is 20000x20000 pixels, more than 16384 a side"},
-        {"cut.bmp", "the background " + (dir_ / "cut.bmp").string() + " has truncated pixel rows"},
+        {"cut.bmp", "the background " + (dir_ / "cut.bmp").string() +
+                        " is 200x120 at 24 bits, 72054 bytes, but the file holds 71454: it is truncated"},
+        {"claims.bmp", "the background " + (dir_ / "claims.bmp").string() +
+                           " is 16384x16384 at 24 bits, 805306422 bytes, but the file holds 54: it is truncated"},
     };
     for (const auto& [file, complaint] : cases) {
         write_config(std::string("[Window00]\nsize_mm=100\nfile=") + file + "\n");
@@ -305,6 +314,96 @@ TEST_F(PanelTest, BackgroundJudgedByItsHeader) {
         EXPECT_FALSE(open(error)) << file;
         EXPECT_EQ(error, (dir_ / "panel.cfg").string() + ":3: " + complaint);
     }
+}
+
+// The rows are read where the file header says they start, which may leave a gap after the
+// palette (as some painting programs write it); a start inside the palette is refused.
+TEST_F(PanelTest, BackgroundPixelsStartWhereTheFileHeaderSays) {
+    write_bmp(dir_ / "gap.bmp", 4, 2, 0, 0, 0);
+    std::vector<char> bytes;
+    {
+        std::ifstream in(dir_ / "gap.bmp", std::ios::binary);
+        bytes.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    // 16 bytes of nothing between the header and the rows, which are red on top, green below.
+    bytes.insert(bytes.begin() + 54, 16, '\x55');
+    bytes[10] = 54 + 16;
+    for (int x = 0; x < 4; ++x) {
+        char* bottom = &bytes[70 + x * 3];   // bottom-up: the first row is the lower one
+        bottom[0] = 0, bottom[1] = char(200), bottom[2] = 0;
+        char* top = &bytes[70 + 12 + x * 3];
+        top[0] = 0, top[1] = 0, top[2] = char(200);
+    }
+    std::ofstream(dir_ / "gap.bmp", std::ios::binary).write(bytes.data(), std::streamsize(bytes.size()));
+    write_config("[Window00]\nfile=gap.bmp\n");
+    std::string error;
+    ASSERT_TRUE(open(error)) << error;
+    const host::Bitmap& background = *panel_.windows.front().background;
+    EXPECT_EQ(background.at(0, 0), 0xC80000u);
+    EXPECT_EQ(background.at(3, 1), 0x00C800u);
+
+    bytes[10] = 40;   // inside the header
+    std::ofstream(dir_ / "gap.bmp", std::ios::binary).write(bytes.data(), std::streamsize(bytes.size()));
+    EXPECT_FALSE(open(error));
+    EXPECT_NE(error.find("has its pixels at byte 40, inside its header and palette"), std::string::npos) << error;
+}
+
+// Sizes no real panel has, refused with their line before anything that large is made.
+TEST_F(PanelTest, WindowsGaugesAndCountsBeyondAnyRealPanelAreRefused) {
+    std::string many = "[Window00]\n";
+    for (int i = 0; i <= int(host::max_gauge_instances); ++i)
+        many += "gauge" + std::to_string(i) + "=Testbed!quiet, 0, 0\n";
+    const std::pair<std::string, std::string> cases[] = {
+        {"[Window00]\nsize_mm=16384,16384\n", ":1: [Window00] is 16384x16384 pixels, more than 8192 a side"},
+        {"[Window00]\nfile=back.bmp\nsize_mm=200\ngauge00=Testbed!quiet, 0, 0, 16384\n",
+         ":4: gauge00: size 16384x16384 pixels is out of range: a gauge is at most 4096 pixels a side"},
+        {many, ":1002: gauge1000: more than 1000 gauges"},
+    };
+    for (const auto& [config, complaint] : cases) {
+        write_config(config);
+        std::string error;
+        EXPECT_FALSE(open(error)) << complaint;
+        EXPECT_NE(error.find((dir_ / "panel.cfg").string() + complaint), std::string::npos) << error;
+    }
+}
+
+// What is drawn is judged before it is drawn: a picture, a gauge and all the gauges together
+// within the pixels the host draws, at the scale asked for.
+TEST_F(PanelTest, DrawingsLargerThanTheHostDrawsAreRefusedFirst) {
+    write_config("[Window00]\nsize_mm=8000,4000\ngauge00=Testbed!quiet, 0, 0, 4000\n");
+    std::string error;
+    ASSERT_TRUE(open(error)) << error;
+    render::Options options;
+    EXPECT_TRUE(render::judge_drawing(panel_, options, error)) << error;
+    options.scale = 2;
+    EXPECT_FALSE(render::judge_drawing(panel_, options, error));
+    EXPECT_NE(error.find("the panel drawn at scale 2 is 16000x8000 pixels, more than the 32 million"), std::string::npos)
+        << error;
+    // A gauge piled on itself a few times covers more than the picture.
+    write_config("[Window00]\nsize_mm=4000,4000\ngauge00=Testbed!quiet, 0, 0, 3000\ngauge01=Testbed!quiet, 0, 0, 3000\n"
+                 "gauge02=Testbed!quiet, 0, 0, 3000\ngauge03=Testbed!quiet, 0, 0, 3000\n");
+    ASSERT_TRUE(open(error)) << error;
+    EXPECT_FALSE(render::judge_drawing(panel_, {}, error));
+    EXPECT_NE(error.find("the panel's gauges drawn at scale 1 cover"), std::string::npos) << error;
+}
+
+// Inputs that are no regular file (a FIFO would block the open for ever) are refused by name.
+TEST_F(PanelTest, AFifoIsRefusedWithoutBlocking) {
+    mkfifo((dir_ / "fifo.bmp").c_str(), 0600);
+    mkfifo((dir_ / "Fifo.so").c_str(), 0600);
+    for (const auto& [config, complaint] :
+         {std::pair<std::string, std::string>{"[Window00]\nfile=fifo.bmp\n", "fifo.bmp: it is a FIFO"},
+          {"[Window00]\ngauge00=Fifo!x, 0, 0\n", "Fifo.so: it is a FIFO"}}) {
+        write_config(config);
+        std::string error;
+        EXPECT_FALSE(open(error));
+        EXPECT_NE(error.find(complaint), std::string::npos) << error;
+    }
+    fs::remove(dir_ / "panel.cfg");
+    mkfifo((dir_ / "panel.cfg").c_str(), 0600);
+    std::string error;
+    EXPECT_FALSE(open(error));
+    EXPECT_NE(error.find("panel.cfg: it is a FIFO"), std::string::npos) << error;
 }
 
 struct OpenErrorCase {

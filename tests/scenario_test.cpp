@@ -129,4 +129,37 @@ TEST(ScenarioPlayerTest, PlaysPassByPassAsTheRunnerRuns) {
     EXPECT_EQ(errors.str(), "bad.scn:2: no gauge instance called nobody (none created)\n");
 }
 
+// A live panel plays its scenario a call at a time: commands that are much work between two
+// passes (held clicks of thousands of repeats) are spread over several calls, so that no call
+// holds the server for long, and the trace is the one a run writes.
+TEST(ScenarioPlayerTest, MuchWorkBetweenPassesIsSpreadOverCalls) {
+    std::string text = "gauge ap Velmora!Velmora\n";
+    for (int i = 0; i < 5; ++i) text += "click ap 145 41 3000\n";
+    text += "update 2\n";
+    std::vector<host::ScenarioCommand> commands;
+    std::string error;
+    ASSERT_TRUE(host::parse_scenario_text("held.scn", text, commands, error)) << error;
+    std::ostringstream run_trace, play_trace, errors;
+    {
+        host::PanelHostCore running({GAUGE_DIR});
+        ASSERT_EQ(host::ScenarioRunner({running, run_trace, errors, {}}).run(commands), host::scenario_ok) << errors.str();
+    }
+    host::PanelHostCore playing({GAUGE_DIR});
+    host::ScenarioPlayer player({playing, play_trace, errors, {}}, commands);
+    int calls_without_a_pass = 0, passes = 0;
+    while (!player.finished()) {
+        if (player.next_pass()) {
+            playing.update_pass();
+            ++passes;
+        } else {
+            ++calls_without_a_pass;
+        }
+        ASSERT_LT(calls_without_a_pass, 100);
+    }
+    EXPECT_GE(calls_without_a_pass, 5);
+    EXPECT_EQ(passes, 2);
+    EXPECT_EQ(play_trace.str(), run_trace.str());
+    EXPECT_EQ(errors.str(), "");
+}
+
 }  // namespace

@@ -6,11 +6,13 @@
 #include <nlohmann/json.hpp>
 
 #include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "host/web/live_panel.h"
 #include "host/web/page_assets.h"
+#include "host/web/server.h"
 
 namespace {
 
@@ -371,3 +373,78 @@ TEST(LivePanelOpenTest, RefusesScenariosThatKillGauges) {
 }
 
 }  // namespace
+
+// A view change costs a whole frame only when the scale changes, and at most a few a second:
+// a browser flipping between two scales at its full message rate is not painted each time.
+TEST_F(LivePanelTest, ViewChangesCostAFrameOnlyWhenTheScaleChangesAndAFewASecond) {
+    open();
+    ticks(1);
+    browser_.clear();
+    say({{"type", "view"}, {"scale", 1}});
+    ticks(2);
+    EXPECT_TRUE(browser_.pieces.empty()) << "the scale shown already: nothing to paint";
+
+    int whole_frames = 0;
+    for (int tick = 0; tick < 18; ++tick) {   // one second
+        for (int i = 0; i < 5; ++i) say({{"type", "view"}, {"scale", 2 + (tick * 5 + i) % 2}});
+        browser_.clear();
+        ticks(1);
+        for (const auto& piece : browser_.pieces) {
+            const PieceHeader h = header_of(*piece);
+            if (h.x == 0 && h.y == 0 && h.width == 1100 * h.scale) ++whole_frames;
+        }
+    }
+    EXPECT_GE(whole_frames, 1);
+    EXPECT_LE(whole_frames, 4);
+    // The last scale asked for is the one painted, once the pause is over.
+    ticks(int(web::view_change_every_passes));
+    browser_.clear();
+    say({{"type", "view"}, {"scale", 2}});
+    say({{"type", "view"}, {"scale", 1}});
+    ticks(int(web::view_change_every_passes) + 1);
+    ASSERT_FALSE(browser_.pieces.empty());
+    EXPECT_LE(browser_.pieces.size(), 2u);
+    EXPECT_EQ(header_of(*browser_.pieces.back()).scale, 1u);
+}
+
+// Requests are answered only when sent to this server by its own name: a page whose name an
+// attacker rebound to 127.0.0.1 sends its own name as Host (and as Origin), and is refused.
+TEST(ForeignRequestTest, HostAndOriginMustNameThisServer) {
+    const auto loopback = boost::asio::ip::make_address("127.0.0.1");
+    const auto any = boost::asio::ip::make_address("0.0.0.0");
+    const auto lan = boost::asio::ip::make_address("192.168.1.5");
+    struct Case {
+        const char* host;
+        std::optional<std::string_view> origin;
+        boost::asio::ip::address bound;
+        bool answered;
+    };
+    const Case cases[] = {
+        {"127.0.0.1:8080", std::nullopt, loopback, true},
+        {"localhost:8080", "http://localhost:8080", loopback, true},
+        {"LOCALHOST:8080", std::nullopt, loopback, true},
+        {"[::1]:8080", "http://[::1]:8080", loopback, true},
+        {"127.0.0.1:8080", "http://127.0.0.1:8080", loopback, true},
+        {"evil.com:8080", "http://evil.com:8080", loopback, false},   // DNS rebinding
+        {"evil.com:8080", std::nullopt, loopback, false},
+        {"127.0.0.1:8080", "http://evil.com:8080", loopback, false},
+        {"127.0.0.1:8080", "null", loopback, false},
+        {"127.0.0.1:8080", "https://127.0.0.1:8080", loopback, false},
+        {"127.0.0.1:9090", std::nullopt, loopback, false},            // another port
+        {"127.0.0.1", std::nullopt, loopback, false},                 // port 80 implied
+        {"", std::nullopt, loopback, false},
+        {"127.0.0.1.evil.com:8080", std::nullopt, loopback, false},
+        {"192.168.1.5:8080", "http://192.168.1.5:8080", lan, true},   // bound there
+        {"192.168.1.6:8080", std::nullopt, lan, false},
+        {"10.0.0.7:8080", "http://10.0.0.7:8080", any, true},         // bound to every address
+        {"evil.com:8080", std::nullopt, any, false},
+    };
+    for (const Case& c : cases) {
+        const std::string refused = web::foreign_request(c.host, c.origin, c.bound, 8080);
+        EXPECT_EQ(refused.empty(), c.answered) << c.host << " " << c.origin.value_or("(no Origin)") << ": " << refused;
+    }
+    EXPECT_TRUE(web::foreign_request("example:80", std::nullopt, any, 80).empty() == false);
+    EXPECT_TRUE(web::foreign_request("127.0.0.1", std::nullopt, loopback, 80).empty());
+    // What the refusal echoes is shown safely.
+    EXPECT_THAT(web::foreign_request(std::string("a\0b:1", 5), std::nullopt, loopback, 8080), HasSubstr("a\\x00b"));
+}

@@ -85,8 +85,8 @@ bool judge_dib_header(std::span<const std::uint8_t> header, DibLayout& layout, s
     layout.width_px = width;
     layout.height_px = static_cast<std::int32_t>(height);
     layout.bits_per_pixel = bits;
-    layout.bytes = palette_offset(header_size, compression) + palette_entries(bits, read_u32(p + 32)) * 4 +
-                   row_stride(width, bits) * static_cast<std::size_t>(height);
+    layout.rows_offset = palette_offset(header_size, compression) + palette_entries(bits, read_u32(p + 32)) * 4;
+    layout.bytes = layout.rows_offset + row_stride(width, bits) * static_cast<std::size_t>(height);
     return true;
 }
 

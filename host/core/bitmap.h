@@ -43,7 +43,8 @@ inline constexpr std::int32_t max_bitmap_side_px = 16384;
 struct DibLayout {
     std::int32_t width_px = 0, height_px = 0;
     std::uint16_t bits_per_pixel = 0;
-    std::size_t bytes = 0;   // header, colour masks, palette and rows: the whole DIB
+    std::size_t bytes = 0;         // header, colour masks, palette and rows: the whole DIB
+    std::size_t rows_offset = 0;   // where the rows start in it, after the palette
 };
 inline constexpr std::size_t dib_header_bytes = 40;
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <map>
 
 #include "framework/gauge.h"
 
@@ -24,12 +25,14 @@ double tallest_text_box_px(const GaugeInstance& instance) {
     return tallest;
 }
 
-std::vector<std::string> find_faults(const PanelConfig& config, const std::vector<std::string>& gauge_dirs);
+std::vector<std::string> find_faults(const PanelConfig& config, const std::vector<std::string>& gauge_dirs,
+                                     std::vector<std::string>* module_files);
 
 }  // namespace
 
-std::vector<std::string> check_panel(const PanelConfig& config, const std::vector<std::string>& gauge_dirs) {
-    std::vector<std::string> findings = find_faults(config, gauge_dirs);
+std::vector<std::string> check_panel(const PanelConfig& config, const std::vector<std::string>& gauge_dirs,
+                                     std::vector<std::string>* module_files) {
+    std::vector<std::string> findings = find_faults(config, gauge_dirs, module_files);
     // In the order of the file's lines.
     const auto line_of = [&](const std::string& finding) {
         return std::atoi(finding.c_str() + std::min(finding.size(), config.path.size() + 1));
@@ -41,9 +44,51 @@ std::vector<std::string> check_panel(const PanelConfig& config, const std::vecto
 
 namespace {
 
-std::vector<std::string> find_faults(const PanelConfig& config, const std::vector<std::string>& gauge_dirs) {
+// Each overlapping pair of gauges in one window, once, as (earlier line, later line) indexes of
+// `gauges`: a sweep along x, so that a panel whose gauges mostly stand apart costs little more
+// than its gauges. Stops at `limit` pairs and counts the rest.
+std::vector<std::pair<std::size_t, std::size_t>> overlapping_pairs(const std::vector<PlacedGauge>& gauges,
+                                                                   std::size_t limit, std::size_t& unlisted) {
+    std::vector<std::size_t> by_x(gauges.size());
+    for (std::size_t i = 0; i < by_x.size(); ++i) by_x[i] = i;
+    std::stable_sort(by_x.begin(), by_x.end(), [&](std::size_t a, std::size_t b) { return gauges[a].x < gauges[b].x; });
+    std::vector<std::pair<std::size_t, std::size_t>> pairs;
+    std::vector<std::size_t> open;   // gauges that may still reach the next one along x
+    for (std::size_t k : by_x) {
+        const PlacedGauge& g = gauges[k];
+        std::erase_if(open, [&](std::size_t j) { return std::int64_t{gauges[j].x} + gauges[j].width <= g.x; });
+        for (std::size_t j : open) {
+            const PlacedGauge& other = gauges[j];
+            if (std::min<std::int64_t>(std::int64_t{g.y} + g.height, std::int64_t{other.y} + other.height) <=
+                std::max(g.y, other.y))
+                continue;
+            if (pairs.size() < limit)
+                pairs.emplace_back(std::min(j, k), std::max(j, k));
+            else
+                ++unlisted;
+        }
+        open.push_back(k);
+    }
+    std::sort(pairs.begin(), pairs.end(), [](const auto& a, const auto& b) {
+        return std::pair(a.second, a.first) < std::pair(b.second, b.first);
+    });
+    return pairs;
+}
+
+std::vector<std::string> find_faults(const PanelConfig& config, const std::vector<std::string>& gauge_dirs,
+                                     std::vector<std::string>* module_files) {
     std::vector<std::string> findings;
     PanelHostCore host(panel_module_dirs(config, gauge_dirs));
+    struct ModuleFiles {
+        const PanelHostCore& host;
+        std::vector<std::string>* out;
+        ~ModuleFiles() {
+            if (out != nullptr) *out = host.module_files_loaded();
+        }
+    } module_files_told{host, module_files};
+
+    if (config.windows.empty())
+        findings.push_back(at_line(config, 1) + "no [WindowNN] section: the panel shows nothing");
 
     // What can be opened: the gauges whose module and gauge exist, the backgrounds that load.
     PanelConfig openable = config;
@@ -77,18 +122,29 @@ std::vector<std::string> find_faults(const PanelConfig& config, const std::vecto
         });
     }
 
+    // Every line is judged: one that cannot be placed is a finding, and the others are judged
+    // without it.
     Panel panel;
     std::string error;
-    if (!open_panel(host, openable, panel, error)) {
+    std::vector<std::string> problems;
+    const bool opened = open_panel(host, openable, panel, error, &problems);
+    findings.insert(findings.end(), problems.begin(), problems.end());
+    if (!opened) {
         findings.push_back(error);
         return findings;
     }
     for (std::size_t w = 0; w < panel.windows.size(); ++w) {
         const PanelWindow& window = panel.windows[w];
         const PanelWindowEntry& entry = openable.windows[w];
+        // The line of each placed gauge, by its instance's name.
+        std::map<std::string, const PanelGaugeEntry*> lines;
+        for (const PanelGaugeEntry& g : entry.gauges) lines[entry.section + "." + g.key] = &g;
+        std::vector<const PanelGaugeEntry*> line_of;
+        for (const PlacedGauge& placed : window.gauges) line_of.push_back(lines.at(placed.instance->name));
+
         for (std::size_t k = 0; k < window.gauges.size(); ++k) {
             const PlacedGauge& placed = window.gauges[k];
-            const PanelGaugeEntry& g = entry.gauges[k];
+            const PanelGaugeEntry& g = *line_of[k];
             const std::string where = at_line(config, g.line) + gauge_label(g) + ": ";
             const std::string box = std::to_string(placed.width) + "x" + std::to_string(placed.height) + " at " +
                                     std::to_string(placed.x) + "," + std::to_string(placed.y);
@@ -110,19 +166,23 @@ std::vector<std::string> find_faults(const PanelConfig& config, const std::vecto
                                    " pixels wide, its text is too small to read; draw it at least " +
                                    std::to_string(int(std::ceil(least_legible_text_box_px * face->width_px() / text_box))) +
                                    " wide");
-
-            for (std::size_t j = 0; j < k; ++j) {
-                const PlacedGauge& other = window.gauges[j];
-                const std::int32_t overlap_w = std::min(placed.x + placed.width, other.x + other.width) -
-                                               std::max(placed.x, other.x);
-                const std::int32_t overlap_h = std::min(placed.y + placed.height, other.y + other.height) -
-                                               std::max(placed.y, other.y);
-                if (overlap_w > 0 && overlap_h > 0)
-                    findings.push_back(where + "overlaps " + gauge_label(entry.gauges[j]) + " (line " +
-                                       std::to_string(entry.gauges[j].line) + ") by " + std::to_string(overlap_w) +
-                                       "x" + std::to_string(overlap_h) + " pixels");
-            }
         }
+
+        std::size_t unlisted = 0;
+        for (const auto& [j, k] : overlapping_pairs(window.gauges, max_overlaps_listed, unlisted)) {
+            const PlacedGauge &placed = window.gauges[k], &other = window.gauges[j];
+            const std::int32_t overlap_w = std::min(placed.x + placed.width, other.x + other.width) -
+                                           std::max(placed.x, other.x);
+            const std::int32_t overlap_h = std::min(placed.y + placed.height, other.y + other.height) -
+                                           std::max(placed.y, other.y);
+            findings.push_back(at_line(config, line_of[k]->line) + gauge_label(*line_of[k]) + ": overlaps " +
+                               gauge_label(*line_of[j]) + " (line " + std::to_string(line_of[j]->line) + ") by " +
+                               std::to_string(overlap_w) + "x" + std::to_string(overlap_h) + " pixels");
+        }
+        if (unlisted > 0)
+            findings.push_back(at_line(config, entry.line) + "[" + entry.section + "] " + std::to_string(unlisted) +
+                               " more overlapping pairs of gauges, not listed (the first " +
+                               std::to_string(max_overlaps_listed) + " are)");
     }
     return findings;
 }

@@ -11,7 +11,12 @@
 namespace host {
 
 // Each finding reads "PATH:LINE: what is wrong", PATH being the panel.cfg as `config` names it.
-std::vector<std::string> check_panel(const PanelConfig& config, const std::vector<std::string>& gauge_dirs);
+// Every module file it loaded goes to `module_files` (loading a module runs its code).
+std::vector<std::string> check_panel(const PanelConfig& config, const std::vector<std::string>& gauge_dirs,
+                                     std::vector<std::string>* module_files = nullptr);
+
+// Overlapping pairs of gauges listed in one window; the rest are counted in one finding.
+inline constexpr std::size_t max_overlaps_listed = 100;
 
 // The least height, in panel pixels, at which the text of a gauge's string stays legible.
 inline constexpr double least_legible_text_box_px = 8;

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -9,12 +12,12 @@
 #include <map>
 #include <sstream>
 
+#include "files.h"
+#include "limits.h"
 #include "framework/convert.h"
 
 namespace host {
 namespace {
-
-constexpr std::int32_t max_window_side_px = max_bitmap_side_px;
 
 std::string trim(const std::string& text) {
     const auto first = text.find_first_not_of(" \t\r\n");
@@ -67,15 +70,6 @@ std::string folder_of(const std::string& path) {
     return path.substr(0, slash);
 }
 
-bool read_file(const std::string& path, std::string& text) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) return false;
-    std::ostringstream content;
-    content << file.rdbuf();
-    text = content.str();
-    return true;
-}
-
 bool parse_gauge(const std::string& where, const std::string& key, const std::string& value,
                  PanelGaugeEntry& entry, std::string& error) {
     auto bad = [&](const std::string& what) {
@@ -111,38 +105,62 @@ bool parse_gauge(const std::string& where, const std::string& key, const std::st
 }
 
 // Reads only as much as the bitmap's header says it takes, and nothing once the header shows
-// a bitmap this host will not draw: a huge background is refused at once, with its size.
+// a bitmap this host will not draw or more bytes than the file holds: a huge background is
+// refused at once, with its size. The rows are read where the file header says they start,
+// which may be past the palette.
 bool load_background(const PanelConfig& config, const PanelWindowEntry& window,
                      std::shared_ptr<const Bitmap>& out, std::string& error) {
     const std::string path = config.dir + "/" + window.file;
-    const std::string what = config.path + ":" + std::to_string(window.file_line) + ": the background " + path;
-    std::ifstream file(path, std::ios::binary);
-    std::error_code ignored;
-    if (!file || std::filesystem::is_directory(path, ignored)) {
-        error = config.path + ":" + std::to_string(window.file_line) + ": cannot open the background " + path;
+    const std::string where = config.path + ":" + std::to_string(window.file_line) + ": ";
+    const std::string what = where + "the background " + printable(path, 1024);
+    std::string reason;
+    std::FILE* opened = open_regular_file(path, reason);
+    if (opened == nullptr) {
+        error = where + "cannot open the background " + reason;
         return false;
     }
+    const std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(opened, std::fclose);
+    std::fseek(file.get(), 0, SEEK_END);
+    const long file_bytes = std::ftell(file.get());
+    std::fseek(file.get(), 0, SEEK_SET);
     constexpr std::size_t file_header_size = 14;   // BITMAPFILEHEADER, before the DIB
-    std::vector<std::uint8_t> dib(dib_header_bytes);
-    char file_header[file_header_size] = {};
-    file.read(file_header, file_header_size);
-    if (file.gcount() != static_cast<std::streamsize>(file_header_size) || file_header[0] != 'B' ||
+    std::uint8_t file_header[file_header_size] = {};
+    if (std::fread(file_header, 1, file_header_size, file.get()) != file_header_size || file_header[0] != 'B' ||
         file_header[1] != 'M') {
         error = what + " is not a .bmp file";
         return false;
     }
-    file.read(reinterpret_cast<char*>(dib.data()), static_cast<std::streamsize>(dib.size()));
-    dib.resize(static_cast<std::size_t>(file.gcount()));
+    std::vector<std::uint8_t> dib(dib_header_bytes);
+    dib.resize(std::fread(dib.data(), 1, dib.size(), file.get()));
     DibLayout layout;
-    std::string reason;
     if (!judge_dib_header(dib, layout, reason)) {
         error = what + " " + reason;
         return false;
     }
+    const std::size_t rows_bytes = layout.bytes - layout.rows_offset;
+    const std::uint32_t pixels_at = std::uint32_t(file_header[10]) | std::uint32_t(file_header[11]) << 8 |
+                                    std::uint32_t(file_header[12]) << 16 | std::uint32_t(file_header[13]) << 24;
+    // 0 is taken as "right after the palette", as some writers leave it.
+    const std::size_t rows_at = pixels_at != 0 ? pixels_at : file_header_size + layout.rows_offset;
+    if (rows_at < file_header_size + layout.rows_offset) {
+        error = what + " has its pixels at byte " + std::to_string(pixels_at) + ", inside its header and palette";
+        return false;
+    }
+    if (file_bytes < 0 || rows_at + rows_bytes > std::size_t(file_bytes)) {
+        error = what + " is " + std::to_string(layout.width_px) + "x" + std::to_string(layout.height_px) + " at " +
+                std::to_string(layout.bits_per_pixel) + " bits, " + std::to_string(rows_at + rows_bytes) +
+                " bytes, but the file holds " + std::to_string(file_bytes) + ": it is truncated";
+        return false;
+    }
     dib.resize(layout.bytes);
-    file.read(reinterpret_cast<char*>(dib.data() + dib_header_bytes),
-              static_cast<std::streamsize>(layout.bytes - dib_header_bytes));
-    dib.resize(dib_header_bytes + static_cast<std::size_t>(file.gcount()));
+    const std::size_t palette_bytes = layout.rows_offset - dib_header_bytes;
+    bool read = std::fread(dib.data() + dib_header_bytes, 1, palette_bytes, file.get()) == palette_bytes;
+    read = read && std::fseek(file.get(), long(rows_at), SEEK_SET) == 0 &&
+           std::fread(dib.data() + layout.rows_offset, 1, rows_bytes, file.get()) == rows_bytes;
+    if (!read) {
+        error = what + " could not be read: " + (std::ferror(file.get()) ? std::strerror(errno) : "it is truncated");
+        return false;
+    }
     auto bitmap = std::make_shared<Bitmap>();
     if (!decode_dib(dib, 0, *bitmap, error, what)) return false;
     out = std::move(bitmap);
@@ -275,6 +293,11 @@ bool parse_panel_config(const std::string& path, const std::string& text, PanelC
             entry.key = key;
             entry.line = number;
             if (!parse_gauge(where, key, value, entry, error)) return false;
+            if (gauge_lines.size() > max_gauge_instances) {
+                error = where + ": " + key + ": more than " + std::to_string(max_gauge_instances) +
+                        " gauges, far more than a real panel has (a few dozen)";
+                return false;
+            }
             window->gauges.push_back(std::move(entry));
         }
     }
@@ -292,9 +315,9 @@ bool read_panel_config(const std::string& path, PanelConfig& config, std::string
         while (file.size() > 1 && file.back() == '/') file.pop_back();
         file += "/panel.cfg";
     }
-    std::string text;
-    if (!read_file(file, text)) {
-        error = file + ": cannot read the panel configuration";
+    std::string text, reason;
+    if (!read_text_file(file, text, reason)) {
+        error = "cannot read the panel configuration " + reason;
         return false;
     }
     return parse_panel_config(file, text, config, error);
@@ -307,14 +330,23 @@ std::vector<std::string> panel_module_dirs(const PanelConfig& config,
     return dirs;
 }
 
-bool open_panel(PanelHostCore& host, const PanelConfig& config, Panel& panel, std::string& error) {
+bool open_panel(PanelHostCore& host, const PanelConfig& config, Panel& panel, std::string& error,
+                std::vector<std::string>* problems) {
     panel = Panel{};
     for (const PanelWindowEntry& entry : config.windows) {
         PanelWindow window;
         window.title = entry.title;
         window.visible = entry.visible;
         double pixels_per_unit = 1;
+        auto window_too_large = [&] {
+            if (window.width <= max_window_side_px && window.height <= max_window_side_px) return false;
+            error = config.path + ":" + std::to_string(entry.line) + ": [" + entry.section + "] is " +
+                    std::to_string(window.width) + "x" + std::to_string(window.height) + " pixels, more than " +
+                    std::to_string(max_window_side_px) + " a side";
+            return true;
+        };
         if (!entry.file.empty()) {
+            const WorkingOn working(config.path + ":" + std::to_string(entry.file_line));
             if (!load_background(config, entry, window.background, error)) return false;
             window.width = window.background->width_px();
             window.height = window.background->height_px();
@@ -324,41 +356,54 @@ bool open_panel(PanelHostCore& host, const PanelConfig& config, Panel& panel, st
             window.width = to_pixels(*entry.size_mm_width, 1);
             if (entry.size_mm_height) window.height = to_pixels(*entry.size_mm_height, 1);
         }
+        if (window_too_large()) return false;
 
         for (const PanelGaugeEntry& g : entry.gauges) {
+            const WorkingOn working(config.path + ":" + std::to_string(g.line));
             const std::string where = config.path + ":" + std::to_string(g.line) + ": " + g.key + ": ";
-            std::string gauge_name = g.gauge;
+            // True when the whole panel fails; with `problems`, the line is told there and left out.
+            auto refuse = [&](const std::string& what) {
+                if (problems == nullptr) {
+                    error = where + what;
+                    return true;
+                }
+                problems->push_back(where + what);
+                return false;
+            };
+            std::string gauge_name = g.gauge, reason;
             if (gauge_name.empty()) {
-                LoadedModule* module = host.load_module(g.module, error);
+                LoadedModule* module = host.load_module(g.module, reason);
                 if (module == nullptr) {
-                    error = where + error;
-                    return false;
+                    if (refuse(reason)) return false;
+                    continue;
                 }
                 if (module->gauges.empty() || module->gauges.front()->name == nullptr) {
-                    error = where + "module " + g.module + " has no named gauge";
-                    return false;
+                    if (refuse("module " + g.module + " has no named gauge")) return false;
+                    continue;
                 }
                 gauge_name = module->gauges.front()->name;
             }
-            GaugeInstance* instance =
-                host.create_instance(entry.section + "." + g.key, g.module, gauge_name, error);
+            GaugeInstance* instance = host.create_instance(entry.section + "." + g.key, g.module, gauge_name, reason);
             if (instance == nullptr) {
-                error = where + error;
-                return false;
+                if (refuse(reason)) return false;
+                continue;
             }
             PlacedGauge placed{instance, to_pixels(g.x, pixels_per_unit), to_pixels(g.y, pixels_per_unit)};
             placed_size(*instance, g, pixels_per_unit, placed);
+            std::string wrong;
             if (std::abs(std::int64_t{placed.x}) > max_window_side_px ||
-                std::abs(std::int64_t{placed.y}) > max_window_side_px) {
-                error = where + "position " + std::to_string(placed.x) + "," + std::to_string(placed.y) +
+                std::abs(std::int64_t{placed.y}) > max_window_side_px)
+                wrong = "position " + std::to_string(placed.x) + "," + std::to_string(placed.y) +
                         " pixels is out of range";
-                return false;
-            }
-            if (placed.width <= 0 || placed.height <= 0 || placed.width > max_window_side_px ||
-                placed.height > max_window_side_px) {
-                error = where + "size " + std::to_string(placed.width) + "x" + std::to_string(placed.height) +
-                        " pixels is out of range";
-                return false;
+            else if (placed.width <= 0 || placed.height <= 0 || placed.width > max_gauge_side_px ||
+                     placed.height > max_gauge_side_px)
+                wrong = "size " + std::to_string(placed.width) + "x" + std::to_string(placed.height) +
+                        " pixels is out of range: a gauge is at most " + std::to_string(max_gauge_side_px) +
+                        " pixels a side";
+            if (!wrong.empty()) {
+                host.kill_instance(*instance);
+                if (refuse(wrong)) return false;
+                continue;
             }
             window.gauges.push_back(placed);
         }
@@ -369,12 +414,7 @@ bool open_panel(PanelHostCore& host, const PanelConfig& config, Panel& panel, st
                 if (!entry.size_mm_height) window.height = std::max(window.height, g.y + g.height);
             }
         }
-        if (window.width > max_window_side_px || window.height > max_window_side_px) {
-            error = config.path + ":" + std::to_string(entry.line) + ": [" + entry.section + "] is " +
-                    std::to_string(window.width) + "x" + std::to_string(window.height) +
-                    " pixels, more than " + std::to_string(max_window_side_px) + " a side";
-            return false;
-        }
+        if (window_too_large()) return false;
         panel.windows.push_back(std::move(window));
     }
     return true;

@@ -83,8 +83,11 @@ struct Panel {
 };
 
 // Loads each window's background, creates its gauges in `host` (instances named
-// "Window00.gauge00") and places them in pixels.
-bool open_panel(PanelHostCore& host, const PanelConfig& config, Panel& panel, std::string& error);
+// "Window00.gauge00") and places them in pixels. With `problems`, a gauge line that cannot be
+// created or placed is told there ("PATH:LINE: ...") and left out, and the rest opens (what a
+// check of the panel judges); without, it fails the whole panel.
+bool open_panel(PanelHostCore& host, const PanelConfig& config, Panel& panel, std::string& error,
+                std::vector<std::string>* problems = nullptr);
 
 // Every instance of `host` at its own size, side by side in creation order, top-aligned,
 // `gap_px` apart, on no background: the panel of a scenario.

@@ -2,7 +2,11 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <utility>
+
+#include "files.h"
+#include "limits.h"
 
 namespace host {
 namespace {
@@ -130,13 +134,20 @@ LoadedModule* PanelHostCore::load_module(const std::string& module_name, std::st
     std::string searched;
     for (const std::string& dir : module_dirs_) {
         const std::string path = dir + "/" + file_name;
-        if (std::FILE* probe = std::fopen(path.c_str(), "rb")) {
-            std::fclose(probe);
-        } else {
+        std::error_code missing;
+        if (std::filesystem::symlink_status(path, missing).type() == std::filesystem::file_type::not_found) {
             searched += (searched.empty() ? "" : ", ") + dir;
             continue;
         }
+        // A FIFO or a folder under a module's name is refused before the loader could block on it.
+        if (std::FILE* probe = open_regular_file(path, error)) {
+            std::fclose(probe);
+        } else {
+            error = "cannot load module " + error;
+            return nullptr;
+        }
         std::string reason;
+        module_files_loaded_.push_back(path);
         auto library = open_module_library(path, reason);
         if (!library) {
             error = "cannot load module " + path + ": " + reason;
@@ -202,7 +213,12 @@ GaugeInstance* PanelHostCore::create_instance(const std::string& instance_name,
                                               const std::string& module_name,
                                               const std::string& gauge_name, std::string& error) {
     if (find_instance(instance_name) != nullptr) {
-        error = "an instance called " + instance_name + " exists already";
+        error = "an instance called " + printable(instance_name) + " exists already";
+        return nullptr;
+    }
+    if (instances_.size() >= max_gauge_instances) {
+        error = "more than " + std::to_string(max_gauge_instances) +
+                " gauge instances, far more than a real panel has (a few dozen)";
         return nullptr;
     }
     LoadedModule* module = load_module(module_name, error);

@@ -108,6 +108,9 @@ public:
     GaugeInstance* find_instance(const std::string& instance_name) const;
     const std::vector<std::unique_ptr<GaugeInstance>>& instances() const { return instances_; }
     const std::vector<std::string>& module_dirs() const { return module_dirs_; }
+    // Every module file handed to the system's loader, in order, whether or not it proved a
+    // gauge module: loading a file runs its code.
+    const std::vector<std::string>& module_files_loaded() const { return module_files_loaded_; }
 
     double variable(std::uint32_t id) const {
         if (id < direct_variable_count) return direct_variables_[id];
@@ -177,6 +180,7 @@ private:
 
     std::vector<std::string> module_dirs_;
     std::map<std::string, std::unique_ptr<LoadedModule>> modules_;
+    std::vector<std::string> module_files_loaded_;
     std::vector<std::unique_ptr<GaugeInstance>> instances_;
     // Variables are read many times a pass: the vocabulary's ids index an array, others a map.
     static constexpr std::uint32_t direct_variable_count = direct_variable_ids;

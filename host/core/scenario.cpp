@@ -10,6 +10,8 @@
 #include <string_view>
 #include <tuple>
 
+#include "bitmap.h"
+#include "files.h"
 #include "number_format.h"
 #include "vocabulary_names.h"
 
@@ -45,19 +47,28 @@ std::string joined(const std::vector<std::string_view>& words) {
 
 using Problem = std::optional<std::string>;
 
-Problem integer_word(const ScenarioCommand& command, std::size_t i, const char* what, bool non_negative) {
+// A word of a message: control bytes shown, a long one cut.
+std::string shown(const std::string& word) { return printable(word); }
+
+// A whole number from `low` to `high`; beyond them is refused with the range and why.
+Problem integer_word(const ScenarioCommand& command, std::size_t i, const char* what, long long low,
+                     long long high, const char* why = nullptr) {
     const auto value = parse_integer(command.words[i]);
-    if (value && !(non_negative && *value < 0)) return std::nullopt;
-    return "bad number '" + command.words[i] + "' for " + what;
+    // A count or code below 0 is no number for it at all.
+    if (!value || (low == 0 && *value < 0)) return "bad number '" + shown(command.words[i]) + "' for " + what;
+    if (*value >= low && *value <= high) return std::nullopt;
+    return std::string(what) + " '" + shown(command.words[i]) + "' is out of range: from " + std::to_string(low) +
+           " to " + std::to_string(high) + (why != nullptr ? std::string(" (") + why + ")" : std::string());
 }
+constexpr long long max_u32 = 0xFFFFFFFFll;
 
 Problem number_word(const ScenarioCommand& command, std::size_t i, const char* what) {
     bool beyond_range = false;
     if (parse_number(command.words[i], &beyond_range)) return std::nullopt;
     if (beyond_range)
-        return "'" + command.words[i] + "' for " + what +
+        return "'" + shown(command.words[i]) + "' for " + what +
                " is beyond the range of a double (a magnitude above 1.8e308)";
-    return "bad number '" + command.words[i] + "' for " + what;
+    return "bad number '" + shown(command.words[i]) + "' for " + what;
 }
 
 // A number word given as a number or as one of the framework's names.
@@ -78,7 +89,7 @@ bool reads_as_number(const std::string& word) {
 std::optional<std::uint32_t> named_value(const NamedWord& kind, const std::string& word) {
     if (reads_as_number(word)) {
         const auto value = parse_integer(word);
-        if (!value || *value < 0) return std::nullopt;
+        if (!value || *value < 0 || *value > max_u32) return std::nullopt;
         return static_cast<std::uint32_t>(*value);
     }
     return find_vocabulary_name(kind.names(), word);
@@ -87,8 +98,8 @@ std::optional<std::uint32_t> named_value(const NamedWord& kind, const std::strin
 Problem named_word(const ScenarioCommand& command, std::size_t i, const NamedWord& kind) {
     const std::string& word = command.words[i];
     if (named_value(kind, word)) return std::nullopt;
-    if (reads_as_number(word)) return integer_word(command, i, kind.what, true);
-    return std::string("no ") + kind.called + " called '" + word + "' (nearest: " +
+    if (reads_as_number(word)) return integer_word(command, i, kind.what, 0, max_u32);
+    return std::string("no ") + kind.called + " called '" + shown(word) + "' (nearest: " +
            joined(nearest_vocabulary_names(kind.names(), word, 3)) + ")";
 }
 
@@ -116,7 +127,7 @@ struct Step {
             for (const auto& instance : runner.host.instances()) {
                 if (instance->record->name == nullptr || w[i] != instance->record->name) continue;
                 if (found != nullptr) {
-                    fail("more than one gauge instance is a " + w[i] + "; name the instance");
+                    fail("more than one gauge instance is a " + shown(w[i]) + "; name the instance");
                     return nullptr;
                 }
                 found = instance.get();
@@ -125,7 +136,7 @@ struct Step {
         if (found == nullptr) {
             std::vector<std::string_view> names;
             for (const auto& instance : runner.host.instances()) names.push_back(instance->name);
-            fail("no gauge instance called " + w[i] +
+            fail("no gauge instance called " + shown(w[i]) +
                  (names.empty() ? " (none created)" : " (instances: " + joined(names) + ")"));
         }
         return found;
@@ -148,13 +159,16 @@ struct CommandRow {
     ScenarioStatus (*run)(const Step&);         // scenario_bad_input stops the run
 };
 
+constexpr const char* passes_reason = "a day of flight at 18 passes a second";
+constexpr const char* repeats_reason = "a press held over 18 minutes";
+
 const CommandRow command_rows[] = {
     {"gauge", 2, 2, "gauge NAME MODULE!GAUGE",
      [](const ScenarioCommand& c) -> Problem {
          const std::string& target = c.words[2];
          const auto bang = target.find('!');
          if (bang == std::string::npos || bang == 0 || bang + 1 == target.size())
-             return "'" + target + "' must be MODULE!GAUGE";
+             return "'" + shown(target) + "' must be MODULE!GAUGE";
          return std::nullopt;
      },
      [](const Step& s) {
@@ -181,7 +195,9 @@ const CommandRow command_rows[] = {
          return scenario_ok;
      }},
     {"update", 0, 1, "update [N]",
-     [](const ScenarioCommand& c) { return c.words.size() > 1 ? integer_word(c, 1, "N", true) : std::nullopt; },
+     [](const ScenarioCommand& c) {
+         return c.words.size() > 1 ? integer_word(c, 1, "N", 0, max_passes_per_command, passes_reason) : std::nullopt;
+     },
      [](const Step& s) {
          const long long passes = s.w.size() > 1 ? *parse_integer(s.w[1]) : 1;
          for (long long i = 0; i < passes; ++i) s.runner.host.update_pass();
@@ -189,9 +205,11 @@ const CommandRow command_rows[] = {
      }},
     {"click", 3, 4, "click NAME X Y [REPEATS]",
      [](const ScenarioCommand& c) {
-         if (auto problem = integer_word(c, 2, "X", false)) return problem;
-         if (auto problem = integer_word(c, 3, "Y", false)) return problem;
-         return c.words.size() > 4 ? integer_word(c, 4, "REPEATS", true) : std::nullopt;
+         for (std::size_t i : {2, 3})
+             if (auto problem = integer_word(c, i, i == 2 ? "X" : "Y", -max_bitmap_side_px, max_bitmap_side_px,
+                                             "a pixel of a gauge's background, or beside it"))
+                 return problem;
+         return c.words.size() > 4 ? integer_word(c, 4, "REPEATS", 0, max_click_repeats, repeats_reason) : std::nullopt;
      },
      [](const Step& s) {
          GaugeInstance* instance = s.instance(1);
@@ -212,7 +230,7 @@ const CommandRow command_rows[] = {
     {"fail", 2, 2, "fail KEY on|off",
      [](const ScenarioCommand& c) -> Problem {
          if (auto problem = named_word(c, 1, failure_key_word)) return problem;
-         if (c.words[2] != "on" && c.words[2] != "off") return "fail takes on or off, not '" + c.words[2] + "'";
+         if (c.words[2] != "on" && c.words[2] != "off") return "fail takes on or off, not '" + shown(c.words[2]) + "'";
          return std::nullopt;
      },
      [](const Step& s) {
@@ -230,13 +248,13 @@ const CommandRow command_rows[] = {
      [](const ScenarioCommand& c) -> Problem {
          const std::string& number = c.words[2];
          const auto k = number.size() >= 2 && number[0] == '#' ? parse_integer(number.substr(1)) : std::nullopt;
-         if (!k || *k < 1) return "'" + number + "' must be #K with K counting from 1";
+         if (!k || *k < 1) return "'" + shown(number) + "' must be #K with K counting from 1";
          return c.words.size() > 5 ? number_word(c, 5, "TOLERANCE") : std::nullopt;
      },
      run_expect},
     {"ramp", 3, 99, "ramp N VAR VALUE [VAR VALUE]...",
      [](const ScenarioCommand& c) -> Problem {
-         if (auto problem = integer_word(c, 1, "N", true)) return problem;
+         if (auto problem = integer_word(c, 1, "N", 0, max_passes_per_command, passes_reason)) return problem;
          if (c.words.size() % 2 != 0) return std::string("ramp takes N, then pairs of VAR and VALUE");
          for (std::size_t i = 2; i < c.words.size(); i += 2) {
              if (auto problem = named_word(c, i, host_variable_word)) return problem;
@@ -266,7 +284,7 @@ const CommandRow command_rows[] = {
          if ((what == "on" || what == "off") && c.words.size() == 2) return std::nullopt;
          if (what != "station" || c.words.size() != 6)
              return std::string("sim takes: sim on|off, or sim station NAME FREQUENCY_KHZ EAST_M NORTH_M");
-         if (auto problem = integer_word(c, 3, "FREQUENCY_KHZ", true)) return problem;
+         if (auto problem = integer_word(c, 3, "FREQUENCY_KHZ", 0, max_u32)) return problem;
          if (auto problem = number_word(c, 4, "EAST_M")) return problem;
          return number_word(c, 5, "NORTH_M");
      },
@@ -301,12 +319,12 @@ bool check_syntax(const ScenarioCommand& command, std::string& error) {
     if (row == nullptr) {
         std::vector<std::string_view> verbs;
         for (const CommandRow& known : command_rows) verbs.push_back(known.verb);
-        error = command.where() + ": unknown command '" + verb + "' (commands: " + joined(verbs) + ")";
+        error = command.where() + ": unknown command '" + shown(verb) + "' (commands: " + joined(verbs) + ")";
         return false;
     }
     const std::size_t args = command.words.size() - 1;
     if (args < row->min_args || args > row->max_args) {
-        error = command.where() + ": " + verb + " takes: " + row->usage;
+        error = command.where() + ": " + shown(verb) + " takes: " + row->usage;
         return false;
     }
     if (row->check != nullptr) {
@@ -421,14 +439,12 @@ bool parse_scenario_text(const std::string& file_label, const std::string& text,
 }
 
 bool parse_scenario(const std::string& path, std::vector<ScenarioCommand>& commands, std::string& error) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) {
-        error = path + ": cannot open the scenario file";
+    std::string text, reason;
+    if (!read_text_file(path, text, reason)) {
+        error = "cannot read the scenario " + reason;
         return false;
     }
-    std::ostringstream text;
-    text << file.rdbuf();
-    return parse_scenario_text(path, text.str(), commands, error);
+    return parse_scenario_text(path, text, commands, error);
 }
 
 std::vector<std::pair<std::string, std::string>> element_fields(const GaugeInstance&,
@@ -461,6 +477,7 @@ ScenarioStatus ScenarioRunner::run(const std::vector<ScenarioCommand>& commands)
     ScenarioStatus status = scenario_ok;
     host.trace = &trace;
     for (const ScenarioCommand& command : commands) {
+        const WorkingOn working(command.where());
         const ScenarioStatus outcome = command_row(command.words[0])->run(Step{*this, command});
         if (outcome == scenario_bad_input) return outcome;
         if (outcome != scenario_ok) status = outcome;
@@ -471,6 +488,9 @@ ScenarioStatus ScenarioRunner::run(const std::vector<ScenarioCommand>& commands)
 
 bool ScenarioPlayer::next_pass() {
     runner_.host.trace = &runner_.trace;
+    // The commands between two passes run over several calls when they are much work (the
+    // host's own passes go on meanwhile), so that the caller's loop keeps its pace.
+    long long work_left = max_work_per_call;
     while (!failed_) {
         if (passes_due_ > 0) {
             ++pass_count_;
@@ -481,7 +501,12 @@ bool ScenarioPlayer::next_pass() {
             return true;
         }
         if (next_command_ >= commands_.size()) return false;
-        const ScenarioCommand& command = commands_[next_command_++];
+        const ScenarioCommand& command = commands_[next_command_];
+        const WorkingOn working(command.where());
+        const long long work = command.words[0] == "click" && command.words.size() > 4 ? 1 + *parse_integer(command.words[4]) : 1;
+        if (work > work_left && work_left < max_work_per_call) return false;   // the next call takes it
+        work_left -= work;
+        ++next_command_;
         const std::vector<std::string>& w = command.words;
         ramp_.clear();
         pass_count_ = 0;

@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "limits.h"
 #include "panel_host.h"
 
 namespace host {
@@ -57,8 +58,11 @@ public:
 
     // Runs the commands up to the next pass of an `update` or `ramp` and sets what a ramp
     // sets for that pass; the caller then runs the pass. False, with nothing left due, once the
-    // scenario has ended or stopped at an error (written to the runner's errors).
+    // scenario has ended or stopped at an error (written to the runner's errors); false too,
+    // not finished(), when the commands before the next pass are more work than one call does
+    // (max_work_per_call: a command, or a click's press and each repeat): the next call goes on.
     bool next_pass();
+    static constexpr long long max_work_per_call = 2000;
     bool finished() const { return failed_ || (passes_due_ == 0 && next_command_ >= commands_.size()); }
     // From the first command again (the host keeps what the scenario did to it).
     void restart();

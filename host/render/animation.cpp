@@ -3,14 +3,14 @@
 #include <gif_lib.h>
 #include <libdeflate.h>
 #include <libimagequant.h>
-#include <fcntl.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <climits>
 #include <cmath>
 #include <cstring>
 #include <stdexcept>
+
+#include "host/core/files.h"
 
 namespace render {
 namespace {
@@ -110,6 +110,18 @@ struct LiqResult {
     liq_result* result = nullptr;
     ~LiqResult() { if (result) liq_result_destroy(result); }
 };
+// Where giflib's bytes go, and the first write's error.
+struct GifOutput {
+    host::OutputFile file;
+    std::string error;
+};
+
+int write_gif_bytes(GifFileType* gif, const GifByteType* bytes, int size) {
+    auto* output = static_cast<GifOutput*>(gif->UserData);
+    if (!output->error.empty()) return 0;
+    return output->file.write(bytes, std::size_t(size), output->error) ? size : 0;
+}
+
 struct GifFile {
     GifFileType* file = nullptr;
     ~GifFile() {
@@ -243,16 +255,20 @@ bool Animation::write_gif(const std::string& path, int frame_delay_cs, std::stri
         return m;
     };
 
-    // Opened here rather than by giflib, which would leave the file readable by its owner only.
+    // Written through an OutputFile: the GIF replaces the file at `path` only once whole.
     int gif_error = 0;
-    const int descriptor = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
-    GifFile gif{descriptor < 0 ? nullptr : EGifOpenFileHandle(descriptor, &gif_error)};
-    if (descriptor >= 0 && gif.file == nullptr) close(descriptor);
+    GifOutput output;
+    if (!output.file.open(path, error)) return false;
+    GifFile gif{EGifOpen(&output, write_gif_bytes, &gif_error)};
     auto gif_failed = [&](const char* what) {
+        if (!output.error.empty()) {
+            error = output.error;   // the system's reason, naming the file
+            return false;
+        }
         error = path + ": " + what + ": " + (GifErrorString(gif.file ? gif.file->Error : gif_error) ?: "error");
         return false;
     };
-    if (gif.file == nullptr) return gif_failed("cannot create the file");
+    if (gif.file == nullptr) return gif_failed("cannot start the file");
     EGifSetGifVersion(gif.file, true);
     if (EGifPutScreenDesc(gif.file, width_, height_, 8, 0, colour_map.get()) == GIF_ERROR)
         return gif_failed("cannot write the header");
@@ -329,9 +345,14 @@ bool Animation::write_gif(const std::string& path, int frame_delay_cs, std::stri
     GifFileType* file = gif.file;
     gif.file = nullptr;
     if (EGifCloseFile(file, &gif_error) == GIF_ERROR) {
+        if (!output.error.empty()) {
+            error = output.error;
+            return false;
+        }
         error = path + ": cannot finish the file: " + (GifErrorString(gif_error) ?: "error");
         return false;
     }
+    if (!output.file.commit(error)) return false;
     return true;
 }
 

@@ -13,6 +13,8 @@
 #include <new>
 #include <utility>
 
+#include "host/core/files.h"
+
 namespace render {
 
 
@@ -178,19 +180,7 @@ bool write_file(const std::string& path, const std::string& bytes, std::string& 
         error = "cannot write " + path + ": the rows did not compress";
         return false;
     }
-    std::FILE* out = std::fopen(path.c_str(), "wb");
-    if (out == nullptr) {
-        error = "cannot write " + path + ": " + std::strerror(errno);
-        return false;
-    }
-    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), out) == bytes.size();
-    const int write_errno = errno;
-    if (std::fclose(out) != 0 || !written) {
-        error = "cannot write " + path + ": " + std::strerror(written ? errno : write_errno);
-        std::remove(path.c_str());
-        return false;
-    }
-    return true;
+    return host::write_file_atomically(path, bytes, error);
 }
 
 bool refuse_empty(int width, int height, const std::string& path, std::string& error) {

@@ -1,5 +1,8 @@
 #include "renderer.h"
 
+#include "host/core/limits.h"
+#include "host/core/number_format.h"
+
 #include <pixman.h>
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -614,6 +617,36 @@ Image scaled(Image picture, const Options& options) {
 
 Image render_panel(const host::Panel& panel, const Options& options) {
     return PanelPainter(panel, options).draw_alone();
+}
+
+bool judge_drawing(const host::Panel& panel, const Options& options, std::string& error) {
+    const double k = options.scale > 0 ? options.scale : 1;
+    auto pixels = [k](std::int64_t w, std::int64_t h) { return std::llround(w * k) * std::llround(h * k); };
+    auto too_large = [&](const std::string& what, std::int64_t w, std::int64_t h) {
+        error = what + " drawn at scale " + host::format_number(k) + " is " + std::to_string(std::llround(w * k)) +
+                "x" + std::to_string(std::llround(h * k)) + " pixels, more than the " +
+                std::to_string(host::max_picture_pixels >> 20) + " million this host draws; draw it at a smaller scale";
+        return false;
+    };
+    std::int64_t width = 0, height = 0, gauges = 0;
+    for (const host::PanelWindow& window : panel.windows) {
+        width = std::max<std::int64_t>(width, window.width);
+        height += window.height;
+    }
+    if (pixels(width, height) > host::max_picture_pixels) return too_large("the panel", width, height);
+    for (const host::PanelWindow& window : panel.windows)
+        for (const host::PlacedGauge& placed : window.gauges) {
+            if (pixels(placed.width, placed.height) > host::max_picture_pixels)
+                return too_large("the gauge " + placed.instance->name, placed.width, placed.height);
+            gauges += pixels(placed.width, placed.height);
+        }
+    if (gauges > host::max_picture_pixels) {
+        error = "the panel's gauges drawn at scale " + host::format_number(k) + " cover " + std::to_string(gauges) +
+                " pixels together, more than the " + std::to_string(host::max_picture_pixels >> 20) +
+                " million this host draws; draw it at a smaller scale";
+        return false;
+    }
+    return true;
 }
 
 }  // namespace render

@@ -33,4 +33,10 @@ Image scaled(Image picture, const Options& options);
 // stretched to its place, the windows stacked top to bottom; sizes times options.scale.
 Image render_panel(const host::Panel& panel, const Options& options);
 
+// Whether `panel` drawn at `options.scale` stays within what the host draws: the picture, each
+// gauge in it and all its gauges together at most host::max_picture_pixels. False with what is
+// too large in `error`. Run before drawing: the painter keeps copies of each gauge's art at its
+// drawn size.
+bool judge_drawing(const host::Panel& panel, const Options& options, std::string& error);
+
 }  // namespace render

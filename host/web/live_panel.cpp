@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "host/core/vocabulary_names.h"
+#include "host/render/renderer.h"
 
 namespace web {
 namespace {
@@ -33,6 +34,8 @@ struct LivePanel::Client {
     ClientId id;
     ClientOutbox& outbox;
     int scale = 1;
+    int wanted_scale = 0;                    // a view change not yet made; 0: none
+    long long view_changed_pass = -1000000;
     bool needs_whole_frame = true;
     std::optional<HeldPress> held;
     double message_budget = message_burst;
@@ -70,6 +73,12 @@ bool LivePanel::open(const LivePanelOptions& options, std::string& error) {
     if (!host::open_panel(*host_, config, layout_, error)) return false;
     if (layout_.windows.empty()) {
         error = config.path + ": the panel has no window to show";
+        return false;
+    }
+    render::Options largest;
+    largest.scale = *std::max_element(std::begin(frame_scales), std::end(frame_scales));
+    if (!render::judge_drawing(layout_, largest, error)) {
+        error = config.path + ": " + error;
         return false;
     }
     simulation_ = std::make_unique<sim::Simulation>(*host_);
@@ -143,16 +152,7 @@ void LivePanel::handle(Client& client, std::string_view message) {
     std::visit([&](const auto& m) { on(client, m); }, *parsed.message);
 }
 
-void LivePanel::on(Client& client, const from_browser::View& view) {
-    client.scale = view.scale;
-    client.needs_whole_frame = true;
-    painter(view.scale);
-    // Painters no browser looks at any more go.
-    std::erase_if(painters_, [&](const auto& entry) {
-        return std::none_of(clients_.begin(), clients_.end(),
-                            [&](const auto& other) { return other.second->scale == entry.first; });
-    });
-}
+void LivePanel::on(Client& client, const from_browser::View& view) { set_view(client, view.scale); }
 
 void LivePanel::on(Client& client, const from_browser::Press& press) {
     client.held.reset();
@@ -228,6 +228,27 @@ void LivePanel::repeat_held_presses() {
     }
 }
 
+// A view change costs the browser's whole frame, and its scale's painter if new: one back to the
+// scale shown costs nothing, and one asked for within view_change_every_passes of the last
+// waits for the next pass after it (the latest asked for wins).
+void LivePanel::set_view(Client& client, int scale) {
+    client.wanted_scale = 0;
+    if (scale == client.scale) return;
+    if (passes_ - client.view_changed_pass < view_change_every_passes) {
+        client.wanted_scale = scale;
+        return;
+    }
+    client.view_changed_pass = passes_;
+    client.scale = scale;
+    client.needs_whole_frame = true;
+    painter(scale);
+    // Painters no browser looks at any more go.
+    std::erase_if(painters_, [&](const auto& entry) {
+        return std::none_of(clients_.begin(), clients_.end(),
+                            [&](const auto& other) { return other.second->scale == entry.first; });
+    });
+}
+
 void LivePanel::one_pass() {
     repeat_held_presses();
     host_->update_pass();
@@ -278,6 +299,8 @@ void LivePanel::tick() {
         failures_sent_ = failures;
         broadcast(failures_message());
     }
+    for (auto& [id, client] : clients_)
+        if (client->wanted_scale != 0) set_view(*client, client->wanted_scale);
     send_frames();
 }
 

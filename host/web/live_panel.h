@@ -26,6 +26,9 @@
 
 namespace web {
 
+// A browser's view changes at most once in this many passes (three a second): each costs a
+// whole frame.
+inline constexpr long long view_change_every_passes = 6;
 // Each browser may send this many messages at once, and this many more each pass.
 inline constexpr double message_burst = 90;
 inline constexpr double messages_per_pass = 5;

@@ -7,11 +7,15 @@
 #include <boost/beast/http.hpp>
 #include <boost/beast/websocket.hpp>
 
+#include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <deque>
 #include <iostream>
+#include <list>
 #include <optional>
 
+#include "host/core/files.h"
 #include "page_assets.h"
 
 namespace web {
@@ -25,14 +29,14 @@ using tcp = asio::ip::tcp;
 using Clock = std::chrono::steady_clock;
 
 constexpr auto pass_period = std::chrono::nanoseconds(std::int64_t(1e9 / host::passes_per_second));
-// A connection that sends no whole request within this time is closed (half-open peers).
-constexpr auto request_timeout = std::chrono::seconds(10);
 constexpr std::size_t max_request_header_bytes = 8 * 1024;
 // A browser that has let this much pile up unread (frames are already held back from it far
 // earlier; this is its log and values) is cut off.
 constexpr std::size_t max_unsent_bytes = 32 << 20;
 
 }  // namespace
+
+class Reclaimable;
 
 struct Server::State : std::enable_shared_from_this<Server::State> {
     State(asio::io_context& io_context, LivePanel& live_panel)
@@ -44,9 +48,23 @@ struct Server::State : std::enable_shared_from_this<Server::State> {
     asio::steady_timer timer;
     Clock::time_point next_pass{};
     std::size_t connections = 0;
+    std::size_t websockets = 0;
+    // Connections waiting for a request, to take a slot back from when all are taken.
+    std::list<std::weak_ptr<Reclaimable>> waiting;
 
     void accept();
+    // Closes the connection that has waited longest for its request; false if none waits.
+    bool reclaim_slot();
     void schedule_pass();
+};
+
+// A connection that can give its slot back: one waiting for a request.
+class Reclaimable {
+public:
+    virtual ~Reclaimable() = default;
+    Clock::time_point waiting_since{};
+    bool waiting = false;
+    virtual void reclaim() = 0;
 };
 
 namespace {
@@ -68,8 +86,13 @@ private:
 class WebSocketSession final : public std::enable_shared_from_this<WebSocketSession>, public ClientOutbox {
 public:
     WebSocketSession(tcp::socket socket, std::shared_ptr<Server::State> state)
-        : ws_(std::move(socket)), slot_(std::move(state)) {}
-    ~WebSocketSession() override { leave(); }
+        : ws_(std::move(socket)), slot_(std::move(state)), first_message_timer_(ws_.get_executor()) {
+        ++slot_.state().websockets;
+    }
+    ~WebSocketSession() override {
+        leave();
+        --slot_.state().websockets;
+    }
 
     void start(http::request<http::empty_body> request) {
         websocket::stream_base::timeout timeout;
@@ -78,6 +101,12 @@ public:
         timeout.keep_alive_pings = true;
         ws_.set_option(timeout);
         ws_.read_message_max(max_websocket_message_bytes);
+        // Pings keep a silent socket open: one that never speaks is closed (a held slot).
+        first_message_timer_.expires_after(first_message_timeout);
+        first_message_timer_.async_wait([weak = weak_from_this()](beast::error_code error) {
+            if (error) return;
+            if (auto self = weak.lock()) self->close();
+        });
         ws_.async_accept(request, [self = shared_from_this()](beast::error_code error) {
             if (error) return;
             self->id_ = self->slot_.state().panel.connect(*self);
@@ -96,6 +125,7 @@ private:
     void read() {
         ws_.async_read(buffer_, [self = shared_from_this()](beast::error_code error, std::size_t) {
             if (error) return self->close();
+            self->first_message_timer_.cancel();
             Server::State& state = self->slot_.state();
             if (!self->ws_.got_text()) {
                 self->send_text(encode(to_browser::Error{"binary messages are not accepted"}));
@@ -125,7 +155,7 @@ private:
         ws_.binary(outgoing_.front().binary);
         ws_.async_write(asio::buffer(*outgoing_.front().bytes),
                         [self = shared_from_this()](beast::error_code error, std::size_t) {
-                            if (error) return self->close();
+                            if (error || self->closed_) return self->close();
                             self->queued_bytes_ -= self->outgoing_.front().bytes->size();
                             self->outgoing_.pop_front();
                             if (!self->outgoing_.empty()) self->write();
@@ -138,8 +168,8 @@ private:
         leave();
         if (closed_) return;
         closed_ = true;
-        outgoing_.clear();
-        queued_bytes_ = 0;
+        first_message_timer_.cancel();
+        // What is queued stays until the session ends: a write in flight still reads its bytes.
         beast::error_code ignored;
         beast::get_lowest_layer(ws_).socket().close(ignored);
     }
@@ -156,6 +186,7 @@ private:
     };
     websocket::stream<beast::tcp_stream> ws_;
     ConnectionSlot slot_;
+    asio::steady_timer first_message_timer_;
     beast::flat_buffer buffer_;
     std::deque<Outgoing> outgoing_;
     std::size_t queued_bytes_ = 0;
@@ -163,43 +194,55 @@ private:
     bool joined_ = false, closed_ = false, closed_by_us_ = false;
 };
 
-// Whether a WebSocket request comes from this server's own page: browsers name the page's
-// origin, which must be the host the request was sent to. Programs that send no Origin are let
-// in: only a browser lets another site's page speak for its user.
-bool same_origin(const http::request<http::empty_body>& request) {
-    const auto origin = request.find(http::field::origin);
-    if (origin == request.end()) return true;
-    const std::string_view value(origin->value().data(), origin->value().size());
-    const std::string_view host(request[http::field::host].data(), request[http::field::host].size());
-    const std::size_t scheme_end = value.find("://");
-    if (scheme_end == std::string_view::npos) return false;
-    return value.substr(scheme_end + 3) == host;
-}
-
 // One HTTP connection: the page's files by name, the host variables at /api/variables, the
 // WebSocket upgrade at /ws, nothing else.
-class HttpSession final : public std::enable_shared_from_this<HttpSession> {
+class HttpSession final : public std::enable_shared_from_this<HttpSession>, public Reclaimable {
 public:
     HttpSession(tcp::socket socket, std::shared_ptr<Server::State> state)
         : stream_(std::move(socket)), state_(std::move(state)) {}
 
     void read() {
+        if (!listed_) {
+            if (state_->waiting.size() > 2 * max_connections)
+                std::erase_if(state_->waiting, [](const std::weak_ptr<Reclaimable>& weak) { return weak.expired(); });
+            state_->waiting.push_back(weak_from_this());
+            listed_ = true;
+        }
+        waiting = true;
+        waiting_since = Clock::now();
         parser_.emplace();
         parser_->header_limit(max_request_header_bytes);
         parser_->body_limit(0);
         stream_.expires_after(request_timeout);
         http::async_read(stream_, buffer_, *parser_, [self = shared_from_this()](beast::error_code error, std::size_t) {
+            self->waiting = false;
             if (error) return self->close();
             self->answer(self->parser_->release());
         });
     }
 
+    void reclaim() override {
+        waiting = false;
+        beast::error_code ignored;
+        stream_.socket().close(ignored);
+    }
+
 private:
     void answer(http::request<http::empty_body> request) {
+        const auto origin = request.find(http::field::origin);
+        beast::error_code gone;
+        const tcp::endpoint bound = stream_.socket().local_endpoint(gone);
+        if (gone) return close();
+        const std::string refused = foreign_request(
+            {request[http::field::host].data(), request[http::field::host].size()},
+            origin == request.end() ? std::nullopt
+                                    : std::optional<std::string_view>({origin->value().data(), origin->value().size()}),
+            bound.address(), bound.port());
+        if (!refused.empty()) return respond(request, http::status::forbidden, refused + "\n");
         if (websocket::is_upgrade(request)) {
             if (request.target() != "/ws") return respond(request, http::status::not_found, "no WebSocket here\n");
-            if (!same_origin(request))
-                return respond(request, http::status::forbidden, "WebSockets only from this server's own page\n");
+            if (state_->websockets >= max_websockets)
+                return respond(request, http::status::service_unavailable, "too many live pages open\n");
             stream_.expires_never();
             std::make_shared<WebSocketSession>(stream_.release_socket(), std::move(state_))->start(std::move(request));
             return;
@@ -207,8 +250,8 @@ private:
         if (request.method() != http::verb::get && request.method() != http::verb::head)
             return respond(request, http::status::method_not_allowed, "only GET\n");
         if (request.target() == "/api/variables") {
-            // What another site's page must not read: only this server's own pages and programs.
-            if (!same_origin(request)) return respond(request, http::status::forbidden, "only from this server's own page\n");
+            // Like the page, answered only under the Host and Origin checks above: another site's
+            // page must not read the flight.
             return respond(request, http::status::ok, state_->panel.variables_api() + "\n", "application/json");
         }
         const PageAsset* asset = find_page_asset({request.target().data(), request.target().size()});
@@ -246,6 +289,7 @@ private:
     beast::tcp_stream stream_;
     std::shared_ptr<Server::State> state_;
     ConnectionSlot slot_{state_};
+    bool listed_ = false;
     beast::flat_buffer buffer_;
     std::optional<http::request_parser<http::empty_body>> parser_;
 };
@@ -256,7 +300,7 @@ void Server::State::accept() {
     acceptor.async_accept([self = shared_from_this()](beast::error_code error, tcp::socket socket) {
         if (error == asio::error::operation_aborted) return;
         if (!error) {
-            if (self->connections >= max_connections) {
+            if (self->connections >= max_connections && !self->reclaim_slot()) {
                 beast::error_code ignored;
                 socket.close(ignored);
             } else {
@@ -265,6 +309,19 @@ void Server::State::accept() {
         }
         self->accept();
     });
+}
+
+bool Server::State::reclaim_slot() {
+    std::erase_if(waiting, [](const std::weak_ptr<Reclaimable>& weak) { return weak.expired(); });
+    std::shared_ptr<Reclaimable> oldest;
+    for (const auto& weak : waiting) {
+        auto candidate = weak.lock();
+        if (candidate && candidate->waiting && (!oldest || candidate->waiting_since < oldest->waiting_since))
+            oldest = std::move(candidate);
+    }
+    if (!oldest) return false;
+    oldest->reclaim();
+    return true;
 }
 
 void Server::State::schedule_pass() {
@@ -278,6 +335,51 @@ void Server::State::schedule_pass() {
         self->panel.tick();
         self->schedule_pass();
     });
+}
+
+namespace {
+
+// Whether `authority` ("NAME:PORT", "[V6]:PORT", or a name alone for port 80) names this server.
+bool names_this_server(std::string_view authority, const asio::ip::address& bound, std::uint16_t port) {
+    std::string_view name = authority, port_text;
+    if (!authority.empty() && authority.front() == '[') {
+        const std::size_t close = authority.find(']');
+        if (close == std::string_view::npos) return false;
+        name = authority.substr(1, close - 1);
+        const std::string_view rest = authority.substr(close + 1);
+        if (!rest.empty()) {
+            if (rest.front() != ':') return false;
+            port_text = rest.substr(1);
+        }
+    } else if (const std::size_t colon = authority.rfind(':'); colon != std::string_view::npos) {
+        name = authority.substr(0, colon);
+        port_text = authority.substr(colon + 1);
+    }
+    if (port_text.empty() ? port != 80 : port_text != std::to_string(port)) return false;
+    std::string lower(name);
+    std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+    if (lower == "localhost") return true;
+    beast::error_code not_ip;
+    const asio::ip::address address = asio::ip::make_address(lower, not_ip);
+    if (not_ip) return false;   // a name: only a rebound one could reach us by it
+    if (address.is_loopback()) return true;
+    // Bound to every address, any of ours may be in the Host; an address is never rebound.
+    return address == bound || bound.is_unspecified();
+}
+
+}  // namespace
+
+std::string foreign_request(std::string_view host, std::optional<std::string_view> origin,
+                            const asio::ip::address& bound_address, std::uint16_t port) {
+    if (!names_this_server(host, bound_address, port))
+        return "this server answers only requests sent to its own address (Host: " + host::printable(host, 100) +
+               ")";
+    if (origin) {
+        constexpr std::string_view scheme = "http://";
+        if (origin->substr(0, scheme.size()) != scheme || !names_this_server(origin->substr(scheme.size()), bound_address, port))
+            return "this server answers only its own page (Origin: " + host::printable(*origin, 100) + ")";
+    }
+    return {};
 }
 
 Server::Server(asio::io_context& io, LivePanel& panel) : state_(std::make_shared<State>(io, panel)) {}

@@ -77,10 +77,24 @@ function textMessages(bytes) {
   return texts;
 }
 
+const hostHeader = `${server.host}:${server.port}`;
+
+function upgradeRequest(host = hostHeader, origin = null) {
+  return `GET /ws HTTP/1.1\r\nHost: ${host}\r\n${origin ? `Origin: ${origin}\r\n` : ''}Upgrade: websocket\r\n` +
+    `Connection: Upgrade\r\nSec-WebSocket-Key: ${randomBytes(16).toString('base64')}\r\nSec-WebSocket-Version: 13\r\n\r\n`;
+}
+
+// The status line of the server's first reply on a fresh connection.
+async function statusOf(request) {
+  const connection = await connect();
+  connection.socket.write(request);
+  await eventually('a reply', () => Buffer.concat(connection.chunks).includes('\r\n'));
+  return Buffer.concat(connection.chunks).toString('latin1').split('\r\n')[0];
+}
+
 async function webSocket() {
   const connection = await connect();
-  connection.socket.write(`GET /ws HTTP/1.1\r\nHost: ${server.host}:${server.port}\r\nUpgrade: websocket\r\n` +
-    `Connection: Upgrade\r\nSec-WebSocket-Key: ${randomBytes(16).toString('base64')}\r\nSec-WebSocket-Version: 13\r\n\r\n`);
+  connection.socket.write(upgradeRequest());
   await eventually('the WebSocket handshake', () => Buffer.concat(connection.chunks).includes('\r\n\r\n'));
   assert.match(Buffer.concat(connection.chunks).toString('latin1', 0, 40), /^HTTP\/1\.1 101/);
   connection.texts = () => textMessages(Buffer.concat(connection.chunks));
@@ -104,14 +118,14 @@ await runChecks([
   }],
   ['an oversized request header is refused', async () => {
     const { socket, closed } = await connect();
-    socket.write(`GET / HTTP/1.1\r\nHost: x\r\nX-Padding: ${'a'.repeat(20000)}\r\n\r\n`);
+    socket.write(`GET / HTTP/1.1\r\nHost: ${hostHeader}\r\nX-Padding: ${'a'.repeat(20000)}\r\n\r\n`);
     const reply = await withTimeout(closed, 15000, 'the server closing an oversized request');
     assert.ok(!reply.toString('latin1').includes('200 OK'));
   }],
   ['no request path reaches the file system', async () => {
     for (const target of ['/../../../../etc/passwd', '/%2e%2e/%2e%2e/etc/passwd', '/panel.cfg', '//etc/passwd']) {
       const { socket, closed } = await connect();
-      socket.end(`GET ${target} HTTP/1.1\r\nHost: x\r\nConnection: close\r\n\r\n`);
+      socket.end(`GET ${target} HTTP/1.1\r\nHost: ${hostHeader}\r\nConnection: close\r\n\r\n`);
       const reply = (await withTimeout(closed, 15000, target)).toString('latin1');
       assert.match(reply, /^HTTP\/1\.1 404/, target);
       assert.ok(!reply.includes('root:'), target);
@@ -120,7 +134,7 @@ await runChecks([
   ['half-open connections and unfinished requests are left hanging by their clients', async () => {
     for (let i = 0; i < 5; i += 1) {
       const { socket } = await connect();
-      socket.write('GET / HTTP/1.1\r\nHost: x\r\n');   // never finished
+      socket.write(`GET / HTTP/1.1\r\nHost: ${hostHeader}\r\n`);   // never finished
     }
   }],
   ['malformed, unknown, oversized-in-JSON and binary messages get errors and the socket stays', async () => {
@@ -166,8 +180,47 @@ await runChecks([
     ws.socket.write(frame(1, JSON.stringify({ type: 'view', scale: 2 })).subarray(0, 5));
     ws.socket.destroy();
   }],
+  ['a page of another site whose name was rebound to this address is refused', async () => {
+    const evil = `evil.example:${server.port}`;
+    assert.match(await statusOf(`GET / HTTP/1.1\r\nHost: ${evil}\r\n\r\n`), / 403 /);
+    assert.match(await statusOf(upgradeRequest(evil, `http://${evil}`)), / 403 /);
+    assert.match(await statusOf(upgradeRequest(hostHeader, `http://${evil}`)), / 403 /);
+    assert.match(await statusOf(`GET / HTTP/1.1\r\nHost: ${hostHeader}\r\n\r\n`), / 200 /);
+  }],
+  ['silent WebSockets and trickling clients cannot take the page away', async () => {
+    // WebSockets without an Origin that never say a word; past their share they are refused.
+    const silent = [];
+    for (let i = 0; i < 64; i += 1) {
+      const connection = await connect();
+      connection.socket.write(upgradeRequest());
+      silent.push(connection);
+    }
+    await eventually('every upgrade answered', () => silent.every((c) => Buffer.concat(c.chunks).includes('\r\n')));
+    const statuses = silent.map((c) => Buffer.concat(c.chunks).toString('latin1').split('\r\n')[0]);
+    assert.ok(statuses.filter((line) => / 503 /.test(line)).length > 0, statuses.join('\n'));
+    // Every other slot taken by a client sending its request a line a second.
+    const tricklers = [];
+    for (let i = 0; i < 64; i += 1) {
+      const connection = await connect();
+      connection.socket.write(`GET / HTTP/1.1\r\nHost: ${hostHeader}\r\n`);
+      tricklers.push(connection);
+    }
+    const trickle = setInterval(() => {
+      for (const c of tricklers) if (!c.socket.destroyed) c.socket.write('X-Slow: 1\r\n');
+    }, 1000);
+    try {
+      await new Promise((resolve) => setTimeout(resolve, 1500));
+      assert.match(await withTimeout(statusOf(`GET / HTTP/1.1\r\nHost: ${hostHeader}\r\n\r\n`), 5000, 'the page'), / 200 /);
+      // The silent WebSockets are closed once their first message is overdue.
+      await withTimeout(Promise.all(silent.map((c) => c.closed)), 20000, 'the silent WebSockets closed');
+    } finally {
+      clearInterval(trickle);
+      for (const c of tricklers) c.socket.destroy();
+    }
+  }],
   ['a page still works: drawn, and a press is logged', async () => {
-    assert.equal(server.child.exitCode, null, `the server stopped:\n${server.output()}`);
+    // Killed by a signal, a process has no exit code: both are looked at.
+    assert.equal(server.child.exitCode ?? server.child.signalCode, null, `the server stopped:\n${server.output()}`);
     const browser = await launchBrowser(playwright);
     try {
       const { page, problems } = await openPanel(browser.context, server.url);
@@ -180,7 +233,7 @@ await runChecks([
     } finally {
       await browser.close();
     }
-    assert.equal(server.child.exitCode, null, `the server stopped:\n${server.output()}`);
+    assert.equal(server.child.exitCode ?? server.child.signalCode, null, `the server stopped:\n${server.output()}`);
   }],
 ], async () => {
   for (const socket of opened) socket.destroy();

@@ -7,6 +7,7 @@
 
 #include "draw_library.h"
 #include "fly.h"
+#include "host/core/files.h"
 #include "host/core/panel_config.h"
 #include "host/core/panel_host.h"
 #include "host/core/scenario.h"
@@ -31,8 +32,13 @@ host::RenderHook render_hook(render::Options options) {
                      std::string& error) {
         render::Image image;
         if (target == "panel") {
-            image = render::render_panel(host::panel_of_instances(panel, scenario_gap_px), options);
+            const host::Panel side_by_side = host::panel_of_instances(panel, scenario_gap_px);
+            if (!render::judge_drawing(side_by_side, options, error)) return false;
+            image = render::render_panel(side_by_side, options);
         } else if (const host::GaugeInstance* instance = panel.find_instance(target)) {
+            host::Panel alone = host::panel_of_instances(panel, 0);
+            std::erase_if(alone.windows.front().gauges, [&](const host::PlacedGauge& g) { return g.instance != instance; });
+            if (!render::judge_drawing(alone, options, error)) return false;
             image = render::scaled(render::render_gauge(*instance, options), options);
         }
         if (image.empty()) {
@@ -91,11 +97,16 @@ int render_command(int argc, char** argv, const std::string& default_gauge_dir) 
     }
     const std::string& input = inputs.front();
     gauge_dirs.push_back(default_gauge_dir);
+    const host::WorkingOn working(input);
+    std::string error;
+    if (!host::check_output_path(out, error)) {
+        std::cerr << "panelview render: " << error << '\n';
+        return 2;
+    }
 
     std::error_code ignored;
     const bool is_panel = std::filesystem::is_directory(input, ignored) ||
                           std::filesystem::path(input).filename() == "panel.cfg";
-    std::string error;
     int status = 0;
     render::Image image;
     if (is_panel) {
@@ -110,6 +121,10 @@ int render_command(int argc, char** argv, const std::string& default_gauge_dir) 
             std::cerr << error << '\n';
             return 2;
         }
+        if (!render::judge_drawing(layout, options, error)) {
+            std::cerr << "panelview render: " << input << ": " << error << '\n';
+            return 2;
+        }
         for (long i = 0; i < passes; ++i) panel.update_pass();
         image = render::render_panel(layout, options);
     } else {
@@ -119,7 +134,12 @@ int render_command(int argc, char** argv, const std::string& default_gauge_dir) 
         runner.simulator = &simulation;
         status = runner.run_files({input});
         if (status == host::scenario_bad_input) return status;
-        image = render::render_panel(host::panel_of_instances(panel, scenario_gap_px), options);
+        const host::Panel side_by_side = host::panel_of_instances(panel, scenario_gap_px);
+        if (!render::judge_drawing(side_by_side, options, error)) {
+            std::cerr << "panelview render: " << input << ": " << error << '\n';
+            return 2;
+        }
+        image = render::render_panel(side_by_side, options);
     }
     if (image.empty()) {
         std::cerr << "panelview render: " << input << " has no gauge to draw\n";

@@ -10,6 +10,7 @@
 #include <fstream>
 #include <iostream>
 
+#include "host/core/files.h"
 #include "host/core/panel_config.h"
 #include "host/core/panel_host.h"
 #include "host/core/scenario.h"
@@ -21,6 +22,8 @@
 namespace {
 
 constexpr double passes_per_second = host::passes_per_second;
+// An animation's frames at most: each is kept, compressed, until the GIF is written.
+constexpr long long max_frames = 20000;
 
 struct FlyOptions {
     std::string panel_dir, flight, gif, png;
@@ -137,6 +140,11 @@ int fly_command(int argc, char** argv, const std::string& default_gauge_dir) {
     options.gauge_dirs.push_back(default_gauge_dir);
 
     std::string error;
+    // Told now, not after the whole flight.
+    if (!host::check_output_path(options.at_s ? options.png : options.gif, error)) {
+        std::cerr << "panelview fly: " << error << '\n';
+        return 2;
+    }
     std::vector<host::ScenarioCommand> commands;
     host::PanelConfig config;
     if (!host::parse_scenario(options.flight, commands, error) ||
@@ -163,6 +171,16 @@ int fly_command(int argc, char** argv, const std::string& default_gauge_dir) {
     host::Panel layout;
     if (!host::open_panel(panel, config, layout, error)) {
         std::cerr << error << '\n';
+        return 2;
+    }
+    if (!render::judge_drawing(layout, options.render, error)) {
+        std::cerr << "panelview fly: " << options.panel_dir << ": " << error << '\n';
+        return 2;
+    }
+    if (!options.at_s && total_passes / options.passes_per_frame + 1 > max_frames) {
+        std::cerr << "panelview fly: " << options.flight << " lasts " << total_passes / passes_per_second
+                  << " s: at a frame every " << options.passes_per_frame << " passes that is more than "
+                  << max_frames << " frames (over half an hour of animation); take a larger --every\n";
         return 2;
     }
     sim::Simulation simulation(panel);

@@ -1,10 +1,12 @@
 // panelview: the command-line front end of the panel host.
 #include <cstring>
 #include <iostream>
+#include <new>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "host/core/files.h"
 #include "host/core/module_library.h"
 #include "host/core/panel_check.h"
 #include "host/core/panel_config.h"
@@ -130,21 +132,23 @@ int check_command(int argc, char** argv) {
         return usage(2);
     }
     gauge_dirs.push_back(host::executable_dir() + "/gauges");
+    const host::WorkingOn working(inputs.front());
     host::PanelConfig config;
     std::string error;
     if (!host::read_panel_config(inputs.front(), config, error)) {
         std::cerr << error << '\n';
         return 2;
     }
-    const std::vector<std::string> findings = host::check_panel(config, gauge_dirs);
+    std::vector<std::string> module_files;
+    const std::vector<std::string> findings = host::check_panel(config, gauge_dirs, &module_files);
+    // Loading a module runs its code: say whose.
+    for (const std::string& file : module_files) std::cout << "loaded " << host::printable(file, 1024) << '\n';
     for (const std::string& finding : findings) std::cout << finding << '\n';
     if (findings.empty()) std::cout << config.path << ": no findings\n";
     return findings.empty() ? 0 : 1;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int dispatch(int argc, char** argv) {
     if (argc < 2) return usage(2);
     const std::string command = argv[1];
     if (command == "run") return run_command(argc, argv);
@@ -153,6 +157,19 @@ int main(int argc, char** argv) {
 #ifdef PANELVIEW_HAS_RENDERER
     if (const std::optional<int> status = draw_command(command, argc, argv)) return *status;
 #endif
-    std::cerr << "panelview: unknown command " << command << '\n';
+    std::cerr << "panelview: unknown command " << host::printable(command) << '\n';
     return usage(2);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    try {
+        return dispatch(argc, argv);
+    } catch (const std::bad_alloc&) {
+        // Said plainly, with the input that asked for it, rather than an abort.
+        const std::string& where = host::WorkingOn::now();
+        std::cerr << (where.empty() ? std::string("panelview") : where) << ": out of memory\n";
+        return 2;
+    }
 }
