@@ -231,7 +231,7 @@ TEST(DamagedElfTest, FolderNamedLikeAModuleIsRefused) {
     host::PanelHostCore panel({dir.string()});
     std::string error;
     EXPECT_EQ(panel.load_module("Folder", error), nullptr);
-    EXPECT_EQ(error, "cannot load module " + (dir / "Folder.so").string() + ": it cannot be read as a file");
+    EXPECT_EQ(error, "cannot load module " + (dir / "Folder.so").string() + ": it is a folder, not a file to read");
 }
 
 }  // namespace
