@@ -70,7 +70,8 @@ public:
         asio::io_context io;
         tcp::socket socket(io);
         socket.connect({asio::ip::make_address("127.0.0.1"), http_port_});
-        const std::string request = "GET /api/variables HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n";
+        const std::string request = "GET /api/variables HTTP/1.1\r\nHost: 127.0.0.1:" + std::to_string(http_port_) +
+                                    "\r\nConnection: close\r\n\r\n";
         asio::write(socket, asio::buffer(request));
         std::string response;
         boost::system::error_code error;
