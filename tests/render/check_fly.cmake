@@ -6,13 +6,7 @@ file(MAKE_DIRECTORY ${OUT})
 file(WRITE ${OUT}/still.scn "update 4\n")
 file(WRITE ${OUT}/nothing.scn "set airspeed_kt 100\n")
 
-function(run)
-  execute_process(COMMAND ${ARGN} WORKING_DIRECTORY ${OUT} RESULT_VARIABLE status
-                  OUTPUT_VARIABLE output ERROR_VARIABLE errors)
-  if(NOT status EQUAL 0)
-    message(FATAL_ERROR "${ARGN}\nexited ${status}\n${output}${errors}")
-  endif()
-endfunction()
+include(${CMAKE_CURRENT_LIST_DIR}/run_in_out.cmake)
 
 run(${PANELVIEW} fly ${PANEL} still.scn --at 0 --out at_0.png)
 run(${PANELVIEW} render ${PANEL} --smooth --passes 1 --out one_pass.png)
