@@ -7,6 +7,11 @@
 #include "paint/paint.h"
 
 namespace paint {
+namespace {
+const cairo_user_data_key_t canvas_key{};
+}  // namespace
+
+Canvas* Canvas::of(cairo_t* cr) { return static_cast<Canvas*>(cairo_get_user_data(cr, &canvas_key)); }
 
 Canvas::Canvas(int width, int height)
     : width_(width), height_(height),
@@ -22,6 +27,7 @@ Canvas::Canvas(int width, int height)
     cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
     cairo_set_font_options(cr_, options);
     cairo_font_options_destroy(options);
+    cairo_set_user_data(cr_, &canvas_key, this, nullptr);
 }
 
 Canvas::~Canvas() {
@@ -30,6 +36,8 @@ Canvas::~Canvas() {
 }
 
 void Canvas::set_colour(Colour colour, double alpha) { set_source(cr_, colour, alpha); }
+
+void Canvas::record_lettering(PaintedLettering lettering) { lettering_.push_back(std::move(lettering)); }
 
 void Canvas::fill_transparent() {
     cairo_save(cr_);
@@ -190,6 +198,9 @@ IndexedImage quantise(const Canvas& canvas, int bits) {
         auto it = std::lower_bound(lookup.begin(), lookup.end(), std::make_pair(c, std::uint8_t(0)));
         image.pixels.push_back(it->second);
     }
+    for (const PaintedLettering& l : canvas.lettering())
+        if (l.cap_height_px > 0 && (image.smallest_lettering_px == 0 || l.cap_height_px < image.smallest_lettering_px))
+            image.smallest_lettering_px = l.cap_height_px;
     return image;
 }
 

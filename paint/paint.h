@@ -45,6 +45,7 @@
 
 #include <cairo.h>
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -59,6 +60,7 @@
 namespace paint {
 
 struct Colour;
+struct PaintedLettering;
 
 // ---------------------------------------------------------------------------------------------
 // Canvas and the cut. A bitmap is painted on a Canvas of its exact size, which starts
@@ -85,11 +87,22 @@ public:
     // Fills the current path (and clears it) with transparency.
     void fill_transparent();
 
+    // Every text drawn on this canvas so far, in the order drawn.
+    const std::vector<PaintedLettering>& lettering() const { return lettering_; }
+    // With false, texts are measured and recorded but not drawn: what lies under the lettering.
+    void set_lettering_drawn(bool drawn) { lettering_drawn_ = drawn; }
+    bool lettering_drawn() const { return lettering_drawn_; }
+    // The canvas that `cr` paints, or null for a cairo context of no canvas.
+    static Canvas* of(cairo_t* cr);
+    void record_lettering(PaintedLettering lettering);
+
 private:
     int width_;
     int height_;
     cairo_surface_t* surface_;
     cairo_t* cr_;
+    std::vector<PaintedLettering> lettering_;
+    bool lettering_drawn_ = true;
 };
 
 struct IndexedImage {
@@ -97,6 +110,8 @@ struct IndexedImage {
     int bits = 8;                        // 8 or 4
     std::vector<Colour> palette;         // at most 2^bits entries; entry 0 is (0,0,0)
     std::vector<std::uint8_t> pixels;    // palette indexes, top row first
+    // The capitals of the smallest lettering painted on it, pixels tall; 0 without lettering.
+    double smallest_lettering_px = 0;
     Colour at(int x, int y) const;
     bool undrawn(int x, int y) const { return pixels[std::size_t(y) * width + x] == 0; }
 };
@@ -113,6 +128,16 @@ IndexedImage quantise(const Canvas& canvas, int bits);
 
 struct Point {
     double x = 0, y = 0;
+};
+
+// Lettering as a canvas records it: every text the parts draw, its ink box on the canvas (four
+// corners, turned with the text) and the height of its capitals in canvas pixels, so that the
+// artwork generator can record the smallest lettering beside the bitmap and the art tests can
+// look at what lies under each caption.
+struct PaintedLettering {
+    std::string text;
+    std::array<Point, 4> box_corners;
+    double cap_height_px = 0;
 };
 
 struct Rect {

@@ -126,6 +126,25 @@ cairo_text_extents_t extents(cairo_t* cr, const std::string& s) {
     return e;
 }
 
+// Records a text about to be drawn with the font selected on `cr`, its ink box from (x, y) to
+// (x + width, y + height) in user space, on the canvas `cr` paints; returns whether to draw it.
+bool record(cairo_t* cr, std::string_view s, double x, double y, double width, double height) {
+    Canvas* canvas = Canvas::of(cr);
+    if (canvas == nullptr) return true;
+    // Capitals and numerals: the ink of an "H" of the font, turned into canvas pixels.
+    double cap_dx = 0, cap_dy = extents(cr, "H").height;
+    cairo_user_to_device_distance(cr, &cap_dx, &cap_dy);
+    PaintedLettering lettering{std::string(s), {}, std::hypot(cap_dx, cap_dy)};
+    const double corners[4][2] = {{x, y}, {x + width, y}, {x + width, y + height}, {x, y + height}};
+    for (int k = 0; k < 4; ++k) {
+        double cx = corners[k][0], cy = corners[k][1];
+        cairo_user_to_device(cr, &cx, &cy);
+        lettering.box_corners[k] = {cx, cy};
+    }
+    canvas->record_lettering(std::move(lettering));
+    return canvas->lettering_drawn();
+}
+
 }  // namespace
 
 Font numeral_font(double size_px) { return {"PT Sans Narrow", size_px, true, 1}; }
@@ -166,7 +185,7 @@ void text_along(cairo_t* cr, std::string_view s, Point centre, double angle_deg,
     cairo_translate(cr, centre.x, centre.y);
     cairo_rotate(cr, angle_deg * std::numbers::pi / 180);
     cairo_move_to(cr, -(e.x_bearing + e.width / 2), -(e.y_bearing + e.height / 2));
-    cairo_show_text(cr, str.c_str());
+    if (record(cr, s, -e.width / 2, -e.height / 2, e.width, e.height)) cairo_show_text(cr, str.c_str());
     cairo_new_path(cr);
     cairo_restore(cr);
 }
@@ -210,7 +229,9 @@ void text_on_arc(cairo_t* cr, std::string_view s, Point centre, double radius, d
         cairo_translate(cr, at.x, at.y);
         cairo_rotate(cr, (feet_out ? b - 180 : b) * std::numbers::pi / 180);
         cairo_move_to(cr, -advances[i] / 2, 0);
-        cairo_show_text(cr, glyphs[i].c_str());
+        const cairo_text_extents_t e = extents(cr, glyphs[i]);
+        if (record(cr, s, -advances[i] / 2 + e.x_bearing, e.y_bearing, e.width, e.height))
+            cairo_show_text(cr, glyphs[i].c_str());
         cairo_new_path(cr);
         cairo_restore(cr);
         along += advances[i];

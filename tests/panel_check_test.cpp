@@ -59,17 +59,47 @@ TEST(PanelCheckTest, ReportsEachFaultWithItsLine) {
     EXPECT_EQ(findings[5], "panel.cfg:9: [Window01] holds no gauges");
 }
 
+// The lettering painted on a gauge's bitmaps counts as well as its strings' text: the marker
+// lamps at their default width, and the autopilot at the width its windows' text needs, put
+// captions under 5 pixels on the panel.
+TEST(PanelCheckTest, AGaugeWhosePaintedLetteringIsTooSmall) {
+    const auto findings = check("[Window00]\nfile=panel.bmp\nsize_mm=1100\n"
+                                "gauge00=Tovask!rp_Tovask, 20, 20\n"
+                                "gauge01=Velmora!Velmora, 20, 100, 96\n"
+                                "gauge02=Tovask!rp_Tovask, 20, 200, 200\n"
+                                "gauge03=Velmora!Velmora, 300, 100, 167\n");
+    ASSERT_EQ(findings.size(), 2u) << ::testing::PrintToString(findings);
+    for (const auto& [finding, start] : {std::pair{findings[0], "panel.cfg:4: gauge00=Tovask!rp_Tovask: drawn 57 pixels wide, "},
+                                        std::pair{findings[1], "panel.cfg:5: gauge01=Velmora!Velmora: drawn 96 pixels wide, "}}) {
+        EXPECT_EQ(finding.rfind(start, 0), 0u) << finding;
+        EXPECT_NE(finding.find("its painted lettering is too small to read ("), std::string::npos) << finding;
+        // Drawn as wide as it asks, the gauge passes.
+        const auto at_least = finding.rfind("draw it at least ");
+        ASSERT_NE(at_least, std::string::npos) << finding;
+        const int width = std::atoi(finding.c_str() + at_least + 17);
+        EXPECT_GT(width, 96) << finding;
+        const std::string gauge = finding.find("Tovask") != std::string::npos ? "Tovask!rp_Tovask" : "Velmora!Velmora";
+        EXPECT_EQ(check("[Window00]\nfile=panel.bmp\nsize_mm=1100\ngauge00=" + gauge + ", 20, 20, " +
+                        std::to_string(width) + "\n"),
+                  std::vector<std::string>{})
+            << gauge << " at " << width;
+    }
+}
+
 TEST(PanelCheckTest, AGaugeBelowItsLegibleWidth) {
     const auto findings = check("[Window00]\nfile=panel.bmp\nsize_mm=1100\n"
                                 "gauge00=Oskavel!Oskavel, 400, 400, 60\n"
                                 "gauge01=Velmora!Velmora, 20, 20\n"       // its default 50: 19 high
                                 "gauge02=Velmora!Velmora, 20, 100, 96\n");
-    ASSERT_EQ(findings.size(), 2u);
+    ASSERT_EQ(findings.size(), 3u) << ::testing::PrintToString(findings);
     EXPECT_EQ(findings[0], "panel.cfg:4: gauge00=Oskavel!Oskavel: drawn 60 pixels wide, below its default width 100, "
                            "at which its numerals and captions stay legible");
-    // Its windows' text boxes are 14 of its 65 pixels high: 8 on the panel needs 96 wide.
-    EXPECT_EQ(findings[1], "panel.cfg:5: gauge01=Velmora!Velmora: drawn 50 pixels wide, its text is too small to "
-                           "read; draw it at least 96 wide");
+    // Its windows' text boxes are 14 of its 65 pixels high, 8 on the panel at 96 wide; its painted
+    // captions ask for more.
+    EXPECT_EQ(findings[1], "panel.cfg:5: gauge01=Velmora!Velmora: drawn 50 pixels wide, its painted lettering is too "
+                           "small to read (1.9 pixels tall, under 5.0); draw it at least 133 wide");
+    EXPECT_EQ(findings[2], "panel.cfg:6: gauge02=Velmora!Velmora: drawn 96 pixels wide, its painted lettering is too "
+                           "small to read (3.6 pixels tall, under 5.0); draw it at least 133 wide");
 }
 
 }  // namespace

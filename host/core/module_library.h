@@ -39,6 +39,11 @@ std::unique_ptr<ModuleLibrary> open_module_library(const std::string& path, std:
 std::optional<std::span<const std::uint8_t>> find_bitmap_resource(gauge::ResourceHandle handle,
                                                                    std::uint32_t id);
 
+// The height, in the bitmap's pixels, of the smallest lettering painted on bitmap `id` (as the
+// painters recorded it beside the bitmap), or nothing when it has none or the module does not
+// tell (a .gau).
+std::optional<double> find_smallest_lettering_px(gauge::ResourceHandle handle, std::uint32_t id);
+
 // What keeps the bytes find_bitmap_resource gives alive after the module is gone, so that they
 // can be kept without a copy (natively: the resource directory read from the file); null where
 // they live and die with the module.

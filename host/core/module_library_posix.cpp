@@ -59,6 +59,11 @@ public:
             }
             if (entry.type == res::type_bitmap && entry.name_offset == 0)
                 bitmaps_[entry.id] = {bytes_.data() + entry.data_offset, entry.data_size};
+            if (entry.type == res::type_lettering && entry.name_offset == 0 && entry.data_size == 4) {
+                std::uint32_t hundredths;
+                std::memcpy(&hundredths, bytes_.data() + entry.data_offset, 4);
+                lettering_px_[entry.id] = hundredths / 100.0;
+            }
         }
         return true;
     }
@@ -69,11 +74,18 @@ public:
         return found->second;
     }
 
+    std::optional<double> lettering_px(std::uint32_t id) const {
+        auto found = lettering_px_.find(id);
+        if (found == lettering_px_.end()) return std::nullopt;
+        return found->second;
+    }
+
     const std::shared_ptr<const std::vector<std::uint8_t>>& owner() const { return owner_; }
 
 private:
     std::shared_ptr<const std::vector<std::uint8_t>> owner_;
     std::map<std::uint32_t, std::span<const std::uint8_t>> bitmaps_;
+    std::map<std::uint32_t, double> lettering_px_;
 };
 
 // Whether [offset, offset + size) lies within `total` bytes; header fields may hold anything.
@@ -240,6 +252,11 @@ std::optional<std::span<const std::uint8_t>> find_bitmap_resource(gauge::Resourc
                                                                    std::uint32_t id) {
     if (handle == nullptr) return std::nullopt;
     return static_cast<const ResourceTable*>(handle)->bitmap(id);
+}
+
+std::optional<double> find_smallest_lettering_px(gauge::ResourceHandle handle, std::uint32_t id) {
+    if (handle == nullptr) return std::nullopt;
+    return static_cast<const ResourceTable*>(handle)->lettering_px(id);
 }
 
 std::shared_ptr<const void> resource_bytes_owner(gauge::ResourceHandle handle) {

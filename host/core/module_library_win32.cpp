@@ -90,6 +90,8 @@ std::optional<std::span<const std::uint8_t>> find_bitmap_resource(gauge::Resourc
     return std::span<const std::uint8_t>(static_cast<const std::uint8_t*>(bytes), size);
 }
 
+std::optional<double> find_smallest_lettering_px(gauge::ResourceHandle, std::uint32_t) { return std::nullopt; }
+
 std::shared_ptr<const void> resource_bytes_owner(gauge::ResourceHandle) { return nullptr; }
 
 }  // namespace host

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <map>
+#include <optional>
 
 #include "framework/gauge.h"
 
@@ -23,6 +25,31 @@ double tallest_text_box_px(const GaugeInstance& instance) {
         if (state.element->kind == gauge::kind_string)
             tallest = std::max(tallest, double(reinterpret_cast<const gauge::TextString*>(state.element)->box_height));
     return tallest;
+}
+
+// The smallest lettering painted on the bitmaps the gauge draws (its own module's), in its
+// background's pixels; nothing when none of them has lettering recorded.
+std::optional<double> smallest_painted_lettering_px(const GaugeInstance& instance) {
+    const gauge::ResourceHandle resources = instance.module->library->resource_handle();
+    std::optional<double> smallest;
+    auto consider = [&](const Bitmap* bitmap) {
+        if (bitmap == nullptr) return;
+        for (const auto& foreign : instance.foreign_bitmaps)
+            if (foreign.get() == bitmap) return;
+        const std::optional<double> lettering = find_smallest_lettering_px(resources, bitmap->resource_id());
+        if (lettering && *lettering > 0 && (!smallest || *lettering < *smallest)) smallest = lettering;
+    };
+    for (const ElementState& state : instance.elements) {
+        consider(state.image);
+        for (const Bitmap* image : state.icon_images) consider(image);
+    }
+    return smallest;
+}
+
+std::string one_decimal(double value) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.1f", value);
+    return text;
 }
 
 std::vector<std::string> find_faults(const PanelConfig& config, const std::vector<std::string>& gauge_dirs,
@@ -156,16 +183,26 @@ std::vector<std::string> find_faults(const PanelConfig& config, const std::vecto
             const std::uint32_t default_width = placed.instance->record->default_size;
             const Bitmap* face = placed.instance->background_bitmap();
             const double text_box = tallest_text_box_px(*placed.instance);
+            const std::optional<double> lettering = smallest_painted_lettering_px(*placed.instance);
+            // The widths at which its strings' boxes, and its painted lettering, become legible.
+            const double text_width = face != nullptr && text_box > 0
+                                          ? least_legible_text_box_px * face->width_px() / text_box : 0;
+            const double lettering_width = face != nullptr && lettering
+                                               ? least_legible_lettering_px * face->width_px() / *lettering : 0;
             if (placed.width < std::int32_t(default_width))
                 findings.push_back(where + "drawn " + std::to_string(placed.width) +
                                    " pixels wide, below its default width " + std::to_string(default_width) +
                                    ", at which its numerals and captions stay legible");
-            else if (face != nullptr && text_box > 0 &&
-                     text_box * placed.width / face->width_px() < least_legible_text_box_px)
+            else if (placed.width < lettering_width && lettering_width >= text_width)
+                findings.push_back(where + "drawn " + std::to_string(placed.width) +
+                                   " pixels wide, its painted lettering is too small to read (" +
+                                   one_decimal(*lettering * placed.width / face->width_px()) +
+                                   " pixels tall, under " + one_decimal(least_legible_lettering_px) +
+                                   "); draw it at least " + std::to_string(int(std::ceil(lettering_width))) + " wide");
+            else if (placed.width < text_width)
                 findings.push_back(where + "drawn " + std::to_string(placed.width) +
                                    " pixels wide, its text is too small to read; draw it at least " +
-                                   std::to_string(int(std::ceil(least_legible_text_box_px * face->width_px() / text_box))) +
-                                   " wide");
+                                   std::to_string(int(std::ceil(text_width))) + " wide");
         }
 
         std::size_t unlisted = 0;

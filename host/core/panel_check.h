@@ -1,6 +1,7 @@
 // What a panel builder checks before copying a panel into the simulator: every gauge's module
 // and gauge found, every gauge inside its window's background and clear of the others, no
-// gauge drawn too small to read, no window without a background or gauges.
+// gauge drawn too small to read (its strings' text, or the lettering painted on its bitmaps),
+// no window without a background or gauges.
 #pragma once
 
 #include <string>
@@ -20,5 +21,7 @@ inline constexpr std::size_t max_overlaps_listed = 100;
 
 // The least height, in panel pixels, at which the text of a gauge's string stays legible.
 inline constexpr double least_legible_text_box_px = 8;
+// The least height, in panel pixels, of the capitals and numerals painted on a gauge's bitmaps.
+inline constexpr double least_legible_lettering_px = 5;
 
 }  // namespace host

@@ -21,6 +21,10 @@ inline constexpr const char* directory_section = ".gauge_resources";
 
 inline constexpr std::uint32_t type_bitmap = 2;             // RT_BITMAP
 inline constexpr std::uint32_t type_wave = 0x45564157;      // "WAVE" as a u32, named type
+// Beside a bitmap with painted lettering, under the same id: one u32, the height of the
+// smallest capitals or numerals painted on it, in hundredths of the bitmap's pixels. Only the
+// native directory carries it (panelview check reads it); a .gau has no such resource.
+inline constexpr std::uint32_t type_lettering = 0x5352544C; // "LTRS" as a u32
 
 struct DirectoryEntry {
     std::uint32_t type;

@@ -52,7 +52,8 @@ int run(const Options& options) {
             file = encode_bmp(image);
             if (options.preview)
                 write_png(image, (*options.preview / (r.key.text() + ".png")).c_str(), options.preview_scale);
-            packed.push_back({r.kind, r.key, {file.begin() + bmp_file_header_size, file.end()}});
+            packed.push_back({r.kind, r.key, {file.begin() + bmp_file_header_size, file.end()},
+                              image.smallest_lettering_px});
         } else {
             file = encode_wave(art.paint_sound(r));
             packed.push_back({r.kind, r.key, file});

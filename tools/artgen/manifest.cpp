@@ -247,10 +247,13 @@ const ManifestEntry& ModuleArt::find(ResourceKind kind, std::string_view name) c
     throw std::runtime_error(manifest_.file + " states no " + describe(kind, ResourceKey{0, std::string(name)}));
 }
 
-IndexedImage ModuleArt::paint_bitmap(const ManifestEntry& entry) const {
+IndexedImage ModuleArt::paint_bitmap(const ManifestEntry& entry, std::vector<paint::PaintedLettering>* lettering,
+                                     bool lettering_drawn) const {
     try {
         Canvas canvas(entry.width, entry.height);
+        canvas.set_lettering_drawn(lettering_drawn);
         painter(entry).bitmap(canvas);
+        if (lettering != nullptr) *lettering = canvas.lettering();
         if (cairo_status(canvas.cr()) != CAIRO_STATUS_SUCCESS)
             throw std::runtime_error(std::string("cairo: ") + cairo_status_to_string(cairo_status(canvas.cr())));
         return quantise(canvas, entry.bits);

@@ -91,7 +91,10 @@ public:
 
     // Paints one resource as the manifest states it. A sound's stated format must be kept by
     // its painter; its stated loop is applied afterwards. Errors name the manifest's line.
-    IndexedImage paint_bitmap(const ManifestEntry& entry) const;
+    // With `lettering`, the texts the painter drew are put there; with `lettering_drawn` false
+    // they are measured and recorded but not drawn (what lies under them).
+    IndexedImage paint_bitmap(const ManifestEntry& entry, std::vector<paint::PaintedLettering>* lettering = nullptr,
+                              bool lettering_drawn = true) const;
     Wave paint_sound(const ManifestEntry& entry) const;
 
 private:

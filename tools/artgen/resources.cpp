@@ -1,6 +1,7 @@
 #include "tools/artgen/resources.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include "host/core/resource_directory.h"
@@ -92,27 +93,42 @@ std::vector<std::uint8_t> pack_directory(const std::vector<PackedResource>& reso
     constexpr std::size_t entry_size = sizeof(dir::DirectoryEntry);
     static_assert(entry_size == 20);
 
+    struct Entry {
+        std::uint32_t type;
+        const ResourceKey* key;
+        std::vector<std::uint8_t> data;
+    };
+    std::vector<Entry> entries;
+    for (const PackedResource& r : resources) {
+        entries.push_back({r.kind == ResourceKind::bitmap ? dir::type_bitmap : dir::type_wave, &r.key, r.data});
+        if (r.kind == ResourceKind::bitmap && r.key.name.empty() && r.smallest_lettering_px > 0) {
+            std::vector<std::uint8_t> hundredths;
+            put32(hundredths, std::uint32_t(std::lround(r.smallest_lettering_px * 100)));
+            entries.push_back({dir::type_lettering, &r.key, hundredths});
+        }
+    }
+
     std::vector<std::uint8_t> out(dir::directory_magic, dir::directory_magic + sizeof dir::directory_magic);
     put32(out, dir::directory_format_version);
-    put32(out, std::uint32_t(resources.size()));
-    out.resize(head + entry_size * resources.size());
+    put32(out, std::uint32_t(entries.size()));
+    out.resize(head + entry_size * entries.size());
 
     std::vector<std::uint32_t> name_offsets;
-    for (const PackedResource& r : resources) {
-        name_offsets.push_back(r.key.name.empty() ? 0 : std::uint32_t(out.size()));
-        const char* name = r.key.name.c_str();
-        if (*name) out.insert(out.end(), name, name + r.key.name.size() + 1);
+    for (const Entry& e : entries) {
+        name_offsets.push_back(e.key->name.empty() ? 0 : std::uint32_t(out.size()));
+        const char* name = e.key->name.c_str();
+        if (*name) out.insert(out.end(), name, name + e.key->name.size() + 1);
     }
-    for (std::size_t i = 0; i < resources.size(); ++i) {
-        const PackedResource& r = resources[i];
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        const Entry& e = entries[i];
         out.resize((out.size() + 3) / 4 * 4);
         const std::size_t entry = head + entry_size * i;
-        set32(out, entry, r.kind == ResourceKind::bitmap ? dir::type_bitmap : dir::type_wave);
-        set32(out, entry + 4, r.key.name.empty() ? r.key.id : 0);
+        set32(out, entry, e.type);
+        set32(out, entry + 4, e.key->name.empty() ? e.key->id : 0);
         set32(out, entry + 8, name_offsets[i]);
         set32(out, entry + 12, std::uint32_t(out.size()));
-        set32(out, entry + 16, std::uint32_t(r.data.size()));
-        out.insert(out.end(), r.data.begin(), r.data.end());
+        set32(out, entry + 16, std::uint32_t(e.data.size()));
+        out.insert(out.end(), e.data.begin(), e.data.end());
     }
     return out;
 }

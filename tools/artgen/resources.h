@@ -29,9 +29,13 @@ struct PackedResource {
     ResourceKind kind;
     ResourceKey key;
     std::vector<std::uint8_t> data;   // a bitmap's DIB, a wave's whole file
+    // A bitmap's smallest painted capitals or numerals, pixels tall; 0 without lettering.
+    double smallest_lettering_px = 0;
 };
 
-// Entries in the given order; each resource's data starts on a 4-byte boundary.
+// Entries in the given order; each resource's data starts on a 4-byte boundary. A numbered
+// bitmap with lettering is followed by its lettering record (host/core/resource_directory.h);
+// the resource script leaves it out.
 std::vector<std::uint8_t> pack_directory(const std::vector<PackedResource>& resources);
 std::string resource_script(const std::vector<PackedResource>& resources);
 

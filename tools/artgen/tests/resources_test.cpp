@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -58,6 +59,28 @@ TEST(ResourceDirectory, ReadsBackByIdAndByName) {
               "4096 BITMAP \"4096.bmp\"\n"
               "ENGINE WAVE \"ENGINE.wav\"\n"
               "DIAL BITMAP \"DIAL.bmp\"\n");
+}
+
+// A numbered bitmap's smallest lettering follows it under the same id, in hundredths of a
+// pixel; a named bitmap's, and a bitmap without lettering, are not recorded, and the resource
+// script (the .gau's resources) never carries the record.
+TEST(ResourceDirectory, RecordsANumberedBitmapsSmallestLettering) {
+    const std::vector<PackedResource> resources = {
+        {ResourceKind::bitmap, {4096, ""}, {1, 2, 3}, 3.456},
+        {ResourceKind::bitmap, {4097, ""}, {4}, 0},
+        {ResourceKind::bitmap, {0, "DIAL"}, {5}, 7},
+    };
+    const std::vector<std::uint8_t> bin = pack_directory(resources);
+    ASSERT_EQ(u32(bin, 12), 4u);
+    const std::size_t record = 16 + 20;
+    EXPECT_EQ(u32(bin, record), host::resources::type_lettering);
+    EXPECT_EQ(u32(bin, record + 4), 4096u);
+    EXPECT_EQ(u32(bin, record + 16), 4u);
+    EXPECT_EQ(u32(bin, u32(bin, record + 12)), 346u);
+    EXPECT_EQ(u32(bin, 16 + 40 + 4), 4097u);
+    EXPECT_EQ(u32(bin, 16 + 60), host::resources::type_bitmap) << "DIAL, with no record after it";
+    const std::string script = resource_script(resources);
+    EXPECT_EQ(std::count(script.begin(), script.end(), '\n'), 4) << script;
 }
 
 TEST(Wave, WritesPcmAndTheLoopAsASamplerChunk) {
