@@ -31,6 +31,9 @@ const Point knob_centre{double(gmk::knob_up_box.x), gmk::knob_up_box.y + gmk::kn
 constexpr double knob_radius = 13;
 
 constexpr double card_scale = gmk::card_texture_scale;
+// How far in from the image's left end the course index reaches, its rim included: the card's
+// numerals stand inside 55 - 5 = 50 pixels from the pivot.
+constexpr double course_index_depth_px = 4.2;
 
 // A fixed mark on the dial: a triangle `length` long pointing in at the card, its point
 // `tip_radius` from the centre on `bearing_deg`.
@@ -85,57 +88,55 @@ void paint_gmk_bezel(Canvas& c) {
 
 // 9317: the fixed lubber at the top and the marks at the quarters, over the card's rim.
 void paint_gmk_index_marks(Canvas& c) {
-    cairo_t* cr = c.cr();
     dial_mark(c.cr(), 0, card_window_radius - 13, 13, 9);
     for (double bearing : {90.0, 180.0, 270.0}) dial_mark(c.cr(), bearing, card_window_radius - 7, 7, 6);
 }
 
-// 9333: the course index from its pivot (55, 9) to the white tip at its left end: two orange rails
-// round an open middle 12 pixels wide, so that the card's letters read through it wherever it
-// rests, a ring round the pivot joining them, and a short white tip beyond the numeral ring.
+// 9333: the course index, pivot (55, 9), pointing left: an index mark on the card's edge, in the
+// ring of its ticks and outside its numerals, so that it hides no letter and leaves the bearing
+// needle's shaft clear wherever the two meet. An amber wedge across the ticks with a white tip
+// at the image's left end, on the card's graduation.
 void paint_gmk_course_index(Canvas& c) {
     cairo_t* cr = c.cr();
     const Point pivot = pixel_centre(gmk::course_index_pivot);
-    const Colour bar{212, 160, 52}, bar_edge = darker(bar, 0.45);
-    constexpr double open_half_px = 6, rail_px = 2.4;
-    constexpr double rail_from_x = 4, rail_to_x = 90;   // the tail closes inside Ю
-    for (double side : {-1.0, 1.0}) {
-        const double inner = pivot.y + side * open_half_px, outer = inner + side * rail_px;
-        cairo_rectangle(cr, rail_from_x, std::min(inner, outer) - 0.4, rail_to_x - rail_from_x, rail_px + 0.8);
-        set_source(cr, bar_edge);
-        cairo_fill(cr);
-        cairo_rectangle(cr, rail_from_x + 0.4, std::min(inner, outer), rail_to_x - rail_from_x - 0.8, rail_px);
-        set_source(cr, bar);
-        cairo_fill(cr);
-    }
-    // The tail end closed across, well inside the card's numerals.
-    cairo_rectangle(cr, rail_to_x - 2.4, pivot.y - open_half_px, 2, 2 * open_half_px);
-    set_source(cr, bar);
-    cairo_fill(cr);
-    // The ring round the pivot, where the bearing needle's hub shows through.
+    const Colour amber{222, 160, 40}, amber_edge = darker(amber, 0.5);
+    // From the image's left end (55 from the pivot) in to the numerals' outer edge.
+    constexpr double tip_x = 0.4, back_x = course_index_depth_px;
+    constexpr double half_width = 5.5;
     cairo_new_path(cr);
-    cairo_arc(cr, pivot.x, pivot.y, open_half_px + rail_px / 2 - 0.6, 0, 2 * M_PI);
-    set_source(cr, bar);
-    cairo_set_line_width(cr, 2);
-    cairo_stroke(cr);
-    index_triangle(cr, {0.3, pivot.y}, 270, 4, 9, mark_white, bar_edge);
+    cairo_move_to(cr, tip_x, pivot.y);
+    cairo_line_to(cr, tip_x + 2.5, pivot.y - half_width);
+    cairo_line_to(cr, back_x, pivot.y - half_width);
+    cairo_line_to(cr, back_x, pivot.y + half_width);
+    cairo_line_to(cr, tip_x + 2.5, pivot.y + half_width);
+    cairo_close_path(cr);
+    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+    set_source(cr, amber_edge);
+    cairo_set_line_width(cr, 1.6);
+    cairo_stroke_preserve(cr);
+    set_source(cr, amber);
+    cairo_fill(cr);
+    // The white tip on the graduation.
+    cairo_move_to(cr, tip_x + 0.6, pivot.y);
+    cairo_line_to(cr, tip_x + 3.4, pivot.y - 2.6);
+    cairo_line_to(cr, tip_x + 3.4, pivot.y + 2.6);
+    cairo_close_path(cr);
+    set_source(cr, mark_white);
+    cairo_fill(cr);
 }
 
-// 9360: the direction-finder needle, hub (54, 7): a white arrow at the right, a thin tail.
+// 9360: the direction-finder needle, hub (54, 7): a white arrow at the right, a thin tail, the
+// family's hub cap.
 void paint_gmk_bearing_needle(Canvas& c) {
     cairo_t* cr = c.cr();
     const Point pivot = pixel_centre(gmk::bearing_needle_pivot);
     const double tip_x = pixel_centre(gmk::bearing_needle_tip).x;
     needle(cr, pivot, {.length = 53, .base_width = 4, .tip_width = 0, .taper_from = 38, .tail_length = 52,
                        .tail_width = 1.8});
-    // The arrowhead.
-    cairo_move_to(cr, tip_x, pivot.y);
-    cairo_line_to(cr, 92, pivot.y - 6.5);
-    cairo_line_to(cr, 92, pivot.y + 6.5);
-    cairo_close_path(cr);
-    set_source(cr, mark_white);
-    cairo_fill(cr);
-    hub(cr, pivot, 5, {150, 150, 148}, HubShading::symmetric);
+    // The arrowhead, rimmed as the family's indices are, so that its slanted edges stay smooth
+    // after the cut and the host's turn.
+    index_triangle(cr, {tip_x - 0.6, pivot.y}, 90, tip_x - 0.6 - 92, 10, mark_white, ink_black);
+    hub_cap(cr, pivot, 5);
 }
 
 // ---------------------------------------------------------------------------------------------

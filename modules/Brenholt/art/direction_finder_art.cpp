@@ -105,8 +105,18 @@ void paint_adf_meter_scale(Canvas& c) {
     const ArcScale scale(geo::meter_pivot, geo::meter_scale);
     tuning_meter(cr, meter_window, scale, geo::meter_rest_deg, geo::meter_full_deg, 10, meter_mark_outer);
     face_cap(cr, at(geo::meter_pivot), 3.5);
-    for (auto knob : knob_pivots)
-        text(cr, "0", polar(at(knob), geo::window_bearing_deg, geo::printed_zero_radius), numerals(), mark_white);
+    // Each 0 on its own patch of the window's black, so that its edges blend into it as the
+    // drum's numerals' do into their ring, rather than being cut against nothing.
+    for (auto knob : knob_pivots) {
+        const Point zero = polar(at(knob), geo::window_bearing_deg, geo::printed_zero_radius);
+        const TextBox ink = measure(cr, "0", numerals());
+        const double half_width = ink.width / 2 + 1.5;
+        cairo_rectangle(cr, zero.x - half_width, zero.y - geo::window_half_height + 1, 2 * half_width,
+                        2 * geo::window_half_height - 2);
+        set_source(cr, dial_black);
+        cairo_fill(cr);
+        text(cr, "0", zero, numerals(), mark_white);
+    }
     cairo_restore(cr);
 }
 

@@ -77,34 +77,49 @@ TEST(BrenholtArt, TapeWindowsDoNotOverlap) {
     EXPECT_EQ(both, 0);
 }
 
-// At start the course index rests on the lubber over С, its tail over Ю: between the pivot's ring
-// and the white tip it is open, where the card's letters stand, and the tip reaches past them.
-TEST(BrenholtArt, CourseIndexLeavesTheCardLettersOpen) {
+// The course index is a mark on the card's edge: over С (where it rests at start) none of it
+// reaches in to the letter, nor anywhere nearer the pivot, where the bearing needle's shaft and
+// hub turn; it is amber with a white tip at its left end, on the card's ticks.
+TEST(BrenholtArt, CourseIndexIsAMarkOnTheCardsEdge) {
     namespace layout = brenholt::gmk_layout;
     const IndexedImage card = painted(brenholt::bitmap_gmk_card);
     const IndexedImage index = painted(brenholt::bitmap_gmk_course_index);
     const Point card_centre{128, 128};
-    // The letters hang inside the card's ticks: find how far in С and Ю reach, in dial pixels.
     const double ticks_inner_px = 86;
-    for (double letter_bearing : {0.0, 180.0}) {
-        const double letter_inner = ink_under_needle(card, card_centre, letter_bearing, 20, ticks_inner_px, 3, bright);
-        ASSERT_GT(letter_inner, 0) << "no letter at " << letter_bearing;
-        double letter_outer = letter_inner;
-        while (ink_under_needle(card, card_centre, letter_bearing, letter_outer, letter_outer + 0.5, 3, bright) > 0)
-            letter_outer += 0.5;
-        const double from_px = letter_inner / layout::card_texture_scale - 1;
-        const double to_px = letter_outer / layout::card_texture_scale + 0.5;
-        // The index's tip points left in its image: over С at rest; its tail, to the right, over Ю.
-        const double index_bearing = letter_bearing == 0 ? 270 : 90;
-        const Point pivot = pixel_centre(layout::course_index_pivot);
-        const double reach_px = index_bearing == 270 ? pivot.x : index.width - pivot.x;
-        EXPECT_EQ(ink_under_needle(index, pivot, index_bearing, from_px, std::min(to_px, reach_px - 0.5), 4.5,
-                                   [](Rgb c) { return c != transparent_black; }),
-                  -1)
-            << "the index hides the letter at " << letter_bearing;
-    }
-    // The tip: white, beyond the letters.
-    EXPECT_TRUE(bright(index.at(3, layout::course_index_pivot.y)));
+    const double letter_inner = ink_under_needle(card, card_centre, 0, 20, ticks_inner_px, 3, bright);
+    ASSERT_GT(letter_inner, 0) << "no С at the top of the card";
+    double letter_outer = letter_inner;
+    while (ink_under_needle(card, card_centre, 0, letter_outer, letter_outer + 0.5, 3, bright) > 0) letter_outer += 0.5;
+    const double letter_outer_px = letter_outer / layout::card_texture_scale;
+
+    auto drawn = [](Rgb c) { return c != transparent_black; };
+    const Point pivot = pixel_centre(layout::course_index_pivot);
+    EXPECT_EQ(ink_under_needle(index, pivot, 270, 0, letter_outer_px + 0.5, 8, drawn), -1)
+        << "the index reaches in over С, whose outer edge is " << letter_outer_px << " px from the pivot";
+    EXPECT_EQ(ink_under_needle(index, pivot, 90, 0, index.width - pivot.x - 0.5, 8, drawn), -1)
+        << "the index has a tail across the card";
+    EXPECT_TRUE(bright(index.at(2, layout::course_index_pivot.y))) << "no white tip at the left end";
+    int amber = 0;
+    for (int y = 0; y < index.height; ++y)
+        for (int x = 0; x < 8; ++x) {
+            const Rgb c = index.at(x, y);
+            amber += c.r > 150 && c.r > c.g + 30 && c.g > c.b + 60;
+        }
+    EXPECT_GT(amber, 15) << "the index's body is not amber";
+}
+
+// The bearing needle's arrowhead has a rim that its edges blend into, so that its slanted sides
+// stay smooth: no white pixel of the head stands next to an undrawn one.
+TEST(BrenholtArt, BearingArrowheadEdgesAreSmooth) {
+    const IndexedImage needle = painted(brenholt::bitmap_gmk_bearing_needle);
+    const int head_from_x = 90;
+    auto white = [](Rgb c) { return c.r + c.g + c.b > 3 * 220; };
+    for (int y = 1; y + 1 < needle.height; ++y)
+        for (int x = head_from_x; x + 1 < needle.width; ++x) {
+            if (!white(needle.at(x, y))) continue;
+            for (const auto& [dx, dy] : {std::pair{1, 0}, {-1, 0}, {0, 1}, {0, -1}})
+                EXPECT_FALSE(needle.undrawn(x + dx, y + dy)) << "white at (" << x << ", " << y << ") meets nothing";
+        }
 }
 
 // The switch knob's three pictures differ, and the lamp is lit where it shows.

@@ -55,14 +55,23 @@ TEST(RadioArt, TensDiscShowsItsSettingInTheWindow) {
 }
 
 // The window reads hundreds, tens and the printed 0 left to right: the 0 stands on the meter's
-// sheet where both discs leave it uncovered, and the front is open over all three.
+// sheet where both discs leave it uncovered, anti-aliased as theirs, and the front is open over
+// all three.
 TEST(RadioArt, WindowShowsThePrintedZeroAfterTheDiscs) {
     const IndexedImage sheet = painted(brenholt::bitmap_adf_meter_scale);
     const IndexedImage front = painted(brenholt::bitmap_adf_front);
     const IndexedImage tens = painted(brenholt::bitmap_adf_tens_disc);
     for (gauge::PixelPoint pivot : {geo::reserve_knob_pivot, geo::main_knob_pivot}) {
         const Point zero = polar(centre_of(pivot), geo::window_bearing_deg, geo::printed_zero_radius);
-        EXPECT_GE(bright_near(sheet, {zero.x - geo::meter_scale_corner.x, zero.y - geo::meter_scale_corner.y}, 3), 6);
+        const Point on_sheet{zero.x - geo::meter_scale_corner.x, zero.y - geo::meter_scale_corner.y};
+        EXPECT_GE(bright_near(sheet, on_sheet, 3), 6);
+        // Its edges blend into the window's black as the discs' numerals do: no bright pixel of
+        // it meets an undrawn one, which would show as a jagged cut.
+        for (int y = int(on_sheet.y) - 6; y <= int(on_sheet.y) + 6; ++y)
+            for (int x = int(on_sheet.x) - 5; x <= int(on_sheet.x) + 5; ++x)
+                if (bright(sheet.at(x, y)))
+                    for (const auto& [dx, dy] : {std::pair{1, 0}, {-1, 0}, {0, 1}, {0, -1}})
+                        EXPECT_FALSE(sheet.undrawn(x + dx, y + dy)) << "the 0's edge cut at (" << x << ", " << y << ")";
         for (double r = geo::window_inner_radius + 1; r < geo::window_outer_radius - 1; r += 1) {
             const Point p = polar(centre_of(pivot), geo::window_bearing_deg, r);
             EXPECT_FALSE(drawn(front.at(int(p.x), int(p.y)))) << "front closed at radius " << r;

@@ -48,9 +48,8 @@ void paint_dial(Canvas& c, std::string_view left_caption, std::string_view right
     cairo_t* cr = c.cr();
     dial_disc(cr, pivot, face_radius);
 
-    // Marks every 20 units, longer every 50, longest with a digit every 100.
+    // Marks evenly every 20 units, four between the digits, and a long one with each digit.
     arc_marks_every(cr, hand_dial, 0, 980, 20, {.outer_radius = mark_outer_radius, .length = 10, .width = 2});
-    arc_marks_every(cr, hand_dial, 50, 950, 100, {.outer_radius = mark_outer_radius, .length = 12, .width = 2.6});
     arc_marks_every(cr, hand_dial, 0, 900, 100,
                     {.outer_radius = mark_outer_radius, .length = major_mark_length, .width = 3.6});
     std::vector<Numeral> digits;

@@ -29,14 +29,14 @@ bool bright_on_ray(const IndexedImage& image, Point from_point, double bearing, 
 
 class DialArt : public ::testing::TestWithParam<std::uint32_t> {};
 
-// 1000 units to the turn from the top: a long mark for each digit (every 100), a mark every 20
-// and midway between the digits, none at the other tens.
-TEST_P(DialArt, MarksWhereTheHandsPoint) {
+// 1000 units to the turn from the top: a long mark for each digit (every 100) and marks evenly
+// every 20 between them (7.2 degrees apart), none at the other tens, so that no two marks bunch.
+TEST_P(DialArt, MarksWhereTheHandsPointEvenlySpaced) {
     const IndexedImage dial = painted(GetParam());
     for (int units = 0; units < 1000; units += 10) {
         const double at = units * 0.36;
         if (units % 100 == 0) EXPECT_TRUE(bright_on_ray(dial, pivot, at, 128, 137)) << units;
-        else if (units % 20 == 0 || units % 100 == 50) EXPECT_TRUE(bright_on_ray(dial, pivot, at, 134, 137)) << units;
+        else if (units % 20 == 0) EXPECT_TRUE(bright_on_ray(dial, pivot, at, 134, 137)) << units;
         else EXPECT_FALSE(bright_on_ray(dial, pivot, at, 128, 137)) << units;
     }
 }
