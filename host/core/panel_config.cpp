@@ -167,10 +167,7 @@ bool load_background(const PanelConfig& config, const PanelWindowEntry& window,
     return true;
 }
 
-// Rounded, and saturated at the integer's limits (the checks below then refuse the value).
-std::int32_t to_pixels(double units, double pixels_per_unit) {
-    return gauge::to_int32(std::round(units * pixels_per_unit));
-}
+std::int32_t to_pixels(double units, double pixels_per_unit) { return panel_units_to_pixels(units, pixels_per_unit); }
 
 // The line's width, else the gauge's default_size in background pixels at scale 1 (its
 // bitmap's width if it has none); the line's height, else the bitmap's proportions.
@@ -184,11 +181,20 @@ void placed_size(const GaugeInstance& instance, const PanelGaugeEntry& line, dou
                    : default_size > 0 ? gauge::to_int32(default_size)
                                       : own_width;
     placed.height = line.height ? to_pixels(*line.height, pixels_per_unit)
-                    : own_width > 0 ? gauge::to_int32(std::round(double(placed.width) * own_height / own_width))
-                                    : placed.width;
+                                : proportional_height_px(placed.width, own_width, own_height);
 }
 
 }  // namespace
+
+std::int32_t panel_units_to_pixels(double units, double pixels_per_unit) {
+    return gauge::to_int32(std::round(units * pixels_per_unit));
+}
+
+std::int32_t proportional_height_px(std::int32_t width_px, std::int32_t bitmap_width_px,
+                                     std::int32_t bitmap_height_px) {
+    if (bitmap_width_px <= 0) return width_px;
+    return gauge::to_int32(std::round(double(width_px) * bitmap_height_px / bitmap_width_px));
+}
 
 bool parse_panel_config(const std::string& path, const std::string& text, PanelConfig& config,
                         std::string& error) {
@@ -351,6 +357,7 @@ bool open_panel(PanelHostCore& host, const PanelConfig& config, Panel& panel, st
             window.width = window.background->width_px();
             window.height = window.background->height_px();
             if (entry.size_mm_width) pixels_per_unit = window.width / *entry.size_mm_width;
+            window.pixels_per_unit = pixels_per_unit;
         } else if (entry.size_mm_width) {
             // No background: the units are pixels.
             window.width = to_pixels(*entry.size_mm_width, 1);

@@ -76,6 +76,7 @@ struct PanelWindow {
     std::int32_t width = 0, height = 0;
     std::shared_ptr<const Bitmap> background;            // null: none
     std::vector<PlacedGauge> gauges;
+    double pixels_per_unit = 1;                          // of the window's size_mm units
 };
 
 struct Panel {
@@ -88,6 +89,13 @@ struct Panel {
 // check of the panel judges); without, it fails the whole panel.
 bool open_panel(PanelHostCore& host, const PanelConfig& config, Panel& panel, std::string& error,
                 std::vector<std::string>* problems = nullptr);
+
+// What a line's position or size in size_mm units is in pixels: rounded, and saturated at the
+// integer's limits (the checks then refuse the value).
+std::int32_t panel_units_to_pixels(double units, double pixels_per_unit);
+// The height that keeps a bitmap's proportions at `width_px` (the width itself without a bitmap).
+std::int32_t proportional_height_px(std::int32_t width_px, std::int32_t bitmap_width_px,
+                                     std::int32_t bitmap_height_px);
 
 // Every instance of `host` at its own size, side by side in creation order, top-aligned,
 // `gap_px` apart, on no background: the panel of a scenario.
