@@ -5,8 +5,10 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <filesystem>
 #include <fstream>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -25,6 +27,7 @@ public:
     void send_text(std::string text) override { texts.push_back(json::parse(text)); }
     void send_binary(std::shared_ptr<const std::string> bytes) override { pieces.push_back(std::move(bytes)); }
     std::size_t queued_bytes() const override { return queued; }
+    bool peer_is_loopback() const override { return loopback; }
 
     std::vector<json> of_type(const std::string& type) const {
         std::vector<json> found;
@@ -55,6 +58,7 @@ public:
     std::vector<json> texts;
     std::vector<std::shared_ptr<const std::string>> pieces;
     std::size_t queued = 0;
+    bool loopback = true;
 };
 
 struct PieceHeader {
@@ -370,6 +374,176 @@ TEST(LivePanelOpenTest, RefusesScenariosThatKillGauges) {
     std::string error;
     EXPECT_FALSE(panel.open({DEFAULT_PANEL_DIR, {GAUGE_DIR}, path}, error));
     EXPECT_EQ(error, path + ":2: kill is not played on a live panel (its gauges stay on it)");
+}
+
+// ---------------------------------------------------------------------------------------------
+// The editor (panelview serve --edit), on a copy of the default panel.
+
+class PanelEditTest : public ::testing::Test {
+protected:
+    PanelEditTest()
+        : dir_(std::filesystem::path(::testing::TempDir()) /
+               ("edit-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()))) {
+        std::filesystem::remove_all(dir_);
+        std::filesystem::create_directories(dir_);
+        for (const char* name : {"panel.cfg", "panel.bmp"})
+            std::filesystem::copy_file(std::filesystem::path(DEFAULT_PANEL_DIR) / name, dir_ / name);
+        original_ = file("panel.cfg");
+        web::LivePanelOptions options{dir_.string(), {GAUGE_DIR}, ""};
+        options.edit = true;
+        std::string error;
+        EXPECT_TRUE(panel_.open(options, error)) << error;
+        first_ = panel_.connect(browser_);
+        second_.loopback = false;
+        second_id_ = panel_.connect(second_);
+    }
+    ~PanelEditTest() override { std::filesystem::remove_all(dir_); }
+
+    std::string file(const std::string& name) const {
+        std::ifstream in(dir_ / name, std::ios::binary);
+        std::ostringstream bytes;
+        bytes << in.rdbuf();
+        return bytes.str();
+    }
+    void say(const json& message, web::LivePanel::ClientId from = 0) {
+        panel_.receive(from ? from : first_, message.dump());
+    }
+    // The gauges of the last "editor" or "panel" message a browser got.
+    static json gauges(const RecordingOutbox& browser) {
+        for (auto message = browser.texts.rbegin(); message != browser.texts.rend(); ++message)
+            if ((*message)["type"] == "editor" || (*message)["type"] == "panel") return (*message)["gauges"];
+        return json::array();
+    }
+    // One of them, by Module!Gauge.
+    static json gauge(const RecordingOutbox& browser, const std::string& name) {
+        for (const json& g : gauges(browser))
+            if (g["gauge"] == name) return g;
+        return nullptr;
+    }
+    // The lines of `text` that differ from the original's, as "LINE: text".
+    std::vector<std::string> changed_lines(const std::string& text) const {
+        std::vector<std::string> before, after, changed;
+        std::istringstream a(original_), b(text);
+        for (std::string line; std::getline(a, line);) before.push_back(line);
+        for (std::string line; std::getline(b, line);) after.push_back(line);
+        for (std::size_t i = 0; i < std::max(before.size(), after.size()); ++i)
+            if (i >= before.size() || i >= after.size() || before[i] != after[i])
+                changed.push_back(std::to_string(i + 1) + ": " + (i < after.size() ? after[i] : "(none)"));
+        return changed;
+    }
+
+    std::filesystem::path dir_;
+    std::string original_;
+    web::LivePanel panel_;
+    RecordingOutbox browser_, second_;
+    web::LivePanel::ClientId first_ = 0, second_id_ = 0;
+};
+
+// A move by one browser is seen by both, with the gauge's new line of panel.cfg and the
+// findings of the check as the gauge now lies; saving writes that one line, the old file kept.
+TEST_F(PanelEditTest, AMoveIsSharedCheckedAndSavedAsOneLine) {
+    const json radio = gauge(browser_, "Oskavel!Oskavel");
+    ASSERT_FALSE(radio.is_null());
+    EXPECT_EQ(radio["line_text"], "gauge06=Oskavel!Oskavel, 936, 24, 138");
+    EXPECT_EQ(radio["findings"], json::array());
+    // Onto the variometer beside it.
+    say({{"type", "place"}, {"id", radio["id"]}, {"x", 850}, {"y", 30}, {"width", 138}, {"height", 138}});
+    for (const RecordingOutbox* browser : {&browser_, &second_}) {
+        const json moved = gauge(*browser, "Oskavel!Oskavel");
+        EXPECT_EQ(moved["x"], 850);
+        EXPECT_EQ(moved["line_text"], "gauge06=Oskavel!Oskavel, 850, 30, 138");
+        ASSERT_EQ(moved["findings"].size(), 1u) << moved.dump();
+        EXPECT_THAT(moved["findings"][0].get<std::string>(),
+                    HasSubstr("panel.cfg:22: gauge06=Oskavel!Oskavel: overlaps gauge05=Quenrik!Ostrelle (line 21)"));
+        EXPECT_TRUE(browser->of_type("editor").back()["edit"]["dirty"]);
+    }
+    EXPECT_EQ(panel_.layout().windows[0].gauges[6].x, 850);
+    // The second browser is not on this machine: it may edit, not save.
+    say({{"type", "save"}}, second_id_);
+    EXPECT_THAT(second_.of_type("error").back()["message"].get<std::string>(), HasSubstr("only a browser on the machine"));
+    EXPECT_EQ(file("panel.cfg"), original_);
+    say({{"type", "save"}});
+    ASSERT_FALSE(browser_.of_type("saved").empty());
+    EXPECT_TRUE(browser_.of_type("saved").back()["ok"]) << browser_.of_type("saved").back().dump();
+    EXPECT_EQ(changed_lines(file("panel.cfg")), (std::vector<std::string>{"22: gauge06=Oskavel!Oskavel, 850, 30, 138"}));
+    EXPECT_EQ(file("panel.cfg.bak"), original_);
+    EXPECT_FALSE(browser_.of_type("editor").back()["edit"]["dirty"]);
+}
+
+// Added from the palette, removed, brought back by undo: the file gains and loses exactly the
+// added line; the palette holds every gauge of every module on the search path.
+TEST_F(PanelEditTest, AddRemoveRestore) {
+    ASSERT_EQ(browser_.of_type("palette").size(), 1u);
+    std::vector<std::string> names;
+    const json palette = browser_.of_type("palette")[0]["gauges"];
+    for (const json& g : palette) {
+        names.push_back(g["gauge"]);
+        EXPECT_THAT(g["picture"].get<std::string>(), ::testing::StartsWith("data:image/png;base64,")) << g["gauge"];
+    }
+    for (const char* name : {"Brenholt!GMK", "Brenholt!GMK_Ext", "Brenholt!ADF", "Brenholt!AdfExtKey", "Brenholt!COM_1",
+                             "Brenholt!PultGMK", "Velmora!Velmora", "tessin!Merovel", "Dorquel!Dorquel"})
+        EXPECT_THAT(names, ::testing::Contains(std::string(name)));
+    const std::size_t running = panel_.host().instances().size();
+
+    say({{"type", "add"}, {"module", "Quenrik"}, {"gauge", "Ostrelle"}, {"x", 500}, {"y", 480}, {"width", 138},
+         {"height", 138}, {"ref", 7}});
+    ASSERT_FALSE(browser_.of_type("added").empty()) << browser_.texts.back().dump();
+    const json added = browser_.of_type("added").back();
+    EXPECT_EQ(added["ref"], 7);
+    EXPECT_EQ(panel_.host().instances().size(), running + 1);
+    std::vector<std::string> lines;
+    for (const json& g : gauges(second_)) lines.push_back(g["line_text"]);
+    EXPECT_THAT(lines, ::testing::Contains(std::string("gauge16=Quenrik!Ostrelle, 500, 480, 138")));
+
+    say({{"type", "remove"}, {"id", added["id"]}});
+    EXPECT_EQ(panel_.host().instances().size(), running);
+    EXPECT_FALSE(browser_.of_type("editor").back()["edit"]["dirty"]);
+    say({{"type", "restore"}, {"id", added["id"]}});
+    say({{"type", "save"}});
+    EXPECT_EQ(changed_lines(file("panel.cfg")), (std::vector<std::string>{"38: gauge16=Quenrik!Ostrelle, 500, 480, 138"}));
+    // Edits that make no sense are refused and change nothing.
+    for (const json& bad : {json{{"type", "place"}, {"id", 999}, {"x", 1}, {"y", 1}, {"width", 10}, {"height", 10}},
+                            json{{"type", "place"}, {"id", added["id"]}, {"x", 1}, {"y", 1}, {"width", 0}, {"height", 10}},
+                            json{{"type", "add"}, {"module", "Nowhere"}, {"gauge", "X"}, {"x", 1}, {"y", 1},
+                                 {"width", 10}, {"height", 10}},
+                            json{{"type", "add"}, {"module", "../x"}, {"gauge", "X"}, {"x", 1}, {"y", 1},
+                                 {"width", 10}, {"height", 10}}}) {
+        const std::size_t errors = browser_.of_type("error").size();
+        say(bad);
+        EXPECT_EQ(browser_.of_type("error").size(), errors + 1) << bad.dump();
+    }
+    EXPECT_EQ(panel_.host().instances().size(), running + 1);
+}
+
+// Someone else saved panel.cfg meanwhile: the save is refused, the file theirs; a reload shows
+// the panel as it now is.
+TEST_F(PanelEditTest, ASaveRacingAChangeOnDiskIsRefused) {
+    const json radio = gauge(browser_, "Oskavel!Oskavel");
+    say({{"type", "place"}, {"id", radio["id"]}, {"x", 940}, {"y", 24}, {"width", 138}, {"height", 138}});
+    std::string theirs = original_;
+    theirs.replace(theirs.find("gauge06=Oskavel!Oskavel, 936"), 28, "gauge06=Oskavel!Oskavel, 930");
+    std::ofstream(dir_ / "panel.cfg", std::ios::binary) << theirs;
+    say({{"type", "save"}});
+    const json refused = browser_.of_type("saved").back();
+    EXPECT_FALSE(refused["ok"]);
+    EXPECT_TRUE(refused["changed_on_disk"]);
+    EXPECT_EQ(refused["message"], "panel.cfg changed on disk since it was opened; not saved (reload it to edit what it holds now)");
+    EXPECT_EQ(file("panel.cfg"), theirs);
+    say({{"type", "reload"}});
+    EXPECT_EQ(gauge(browser_, "Oskavel!Oskavel")["line_text"], "gauge06=Oskavel!Oskavel, 930, 24, 138");
+    EXPECT_EQ(panel_.layout().windows[0].gauges[6].x, 930);
+    EXPECT_EQ(panel_.host().instances().size(), 16u);
+}
+
+TEST(LivePanelOpenTest, EditsNeedTheEditor) {
+    web::LivePanel panel;
+    std::string error;
+    ASSERT_TRUE(panel.open({DEFAULT_PANEL_DIR, {GAUGE_DIR}, ""}, error)) << error;
+    RecordingOutbox browser;
+    const auto id = panel.connect(browser);
+    panel.receive(id, R"({"type":"save"})");
+    EXPECT_THAT(browser.of_type("error").back()["message"].get<std::string>(), HasSubstr("start panelview serve with --edit"));
+    EXPECT_TRUE(browser.of_type("panel")[0]["edit"].is_null());
 }
 
 }  // namespace

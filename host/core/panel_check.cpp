@@ -60,12 +60,27 @@ std::vector<std::string> find_faults(const PanelConfig& config, const std::vecto
 std::vector<std::string> check_panel(const PanelConfig& config, const std::vector<std::string>& gauge_dirs,
                                      std::vector<std::string>* module_files) {
     std::vector<std::string> findings = find_faults(config, gauge_dirs, module_files);
-    // In the order of the file's lines.
+    sort_by_line(config, findings);
+    return findings;
+}
+
+void sort_by_line(const PanelConfig& config, std::vector<std::string>& findings) {
     const auto line_of = [&](const std::string& finding) {
         return std::atoi(finding.c_str() + std::min(finding.size(), config.path.size() + 1));
     };
     std::stable_sort(findings.begin(), findings.end(),
                      [&](const std::string& a, const std::string& b) { return line_of(a) < line_of(b); });
+}
+
+std::vector<std::string> check_windows(const PanelConfig& config) {
+    std::vector<std::string> findings;
+    if (config.windows.empty())
+        findings.push_back(at_line(config, 1) + "no [WindowNN] section: the panel shows nothing");
+    for (const PanelWindowEntry& window : config.windows) {
+        const std::string header = at_line(config, window.line) + "[" + window.section + "] ";
+        if (window.file.empty()) findings.push_back(header + "has no background (file=)");
+        if (window.gauges.empty()) findings.push_back(header + "holds no gauges");
+    }
     return findings;
 }
 
@@ -102,74 +117,17 @@ std::vector<std::pair<std::size_t, std::size_t>> overlapping_pairs(const std::ve
     return pairs;
 }
 
-std::vector<std::string> find_faults(const PanelConfig& config, const std::vector<std::string>& gauge_dirs,
-                                     std::vector<std::string>* module_files) {
+}  // namespace
+
+std::vector<std::string> check_placed_gauges(const PanelConfig& config, const Panel& panel,
+                                             const std::vector<std::vector<const PanelGaugeEntry*>>& lines_of) {
     std::vector<std::string> findings;
-    PanelHostCore host(panel_module_dirs(config, gauge_dirs));
-    struct ModuleFiles {
-        const PanelHostCore& host;
-        std::vector<std::string>* out;
-        ~ModuleFiles() {
-            if (out != nullptr) *out = host.module_files_loaded();
-        }
-    } module_files_told{host, module_files};
-
-    if (config.windows.empty())
-        findings.push_back(at_line(config, 1) + "no [WindowNN] section: the panel shows nothing");
-
-    // What can be opened: the gauges whose module and gauge exist, the backgrounds that load.
-    PanelConfig openable = config;
-    for (PanelWindowEntry& window : openable.windows) {
-        const std::string header = at_line(config, window.line) + "[" + window.section + "] ";
-        if (window.file.empty()) {
-            findings.push_back(header + "has no background (file=)");
-        } else {
-            PanelConfig alone = config;
-            alone.windows = {window};
-            alone.windows.front().gauges.clear();
-            Panel ignored;
-            std::string error;
-            if (!open_panel(host, alone, ignored, error)) {   // creates nothing without gauges
-                findings.push_back(error);
-                window.file.clear();
-            }
-        }
-        if (window.gauges.empty()) findings.push_back(header + "holds no gauges");
-        std::erase_if(window.gauges, [&](const PanelGaugeEntry& g) {
-            std::string error;
-            const LoadedModule* module = host.load_module(g.module, error);
-            if (module != nullptr && !g.gauge.empty() && module->find_gauge(g.gauge) == nullptr)
-                error = "module " + g.module + " has no gauge " + g.gauge + "; it has: " + module->gauge_names();
-            else if (module != nullptr && module->gauges.empty())
-                error = "module " + g.module + " has no gauge";
-            else if (module != nullptr)
-                return false;
-            findings.push_back(at_line(config, g.line) + gauge_label(g) + ": " + error);
-            return true;
-        });
-    }
-
-    // Every line is judged: one that cannot be placed is a finding, and the others are judged
-    // without it.
-    Panel panel;
-    std::string error;
-    std::vector<std::string> problems;
-    const bool opened = open_panel(host, openable, panel, error, &problems);
-    findings.insert(findings.end(), problems.begin(), problems.end());
-    if (!opened) {
-        findings.push_back(error);
-        return findings;
-    }
-    for (std::size_t w = 0; w < panel.windows.size(); ++w) {
+    for (std::size_t w = 0; w < panel.windows.size() && w < config.windows.size() && w < lines_of.size(); ++w) {
         const PanelWindow& window = panel.windows[w];
-        const PanelWindowEntry& entry = openable.windows[w];
-        // The line of each placed gauge, by its instance's name.
-        std::map<std::string, const PanelGaugeEntry*> lines;
-        for (const PanelGaugeEntry& g : entry.gauges) lines[entry.section + "." + g.key] = &g;
-        std::vector<const PanelGaugeEntry*> line_of;
-        for (const PlacedGauge& placed : window.gauges) line_of.push_back(lines.at(placed.instance->name));
+        const PanelWindowEntry& entry = config.windows[w];
+        const std::vector<const PanelGaugeEntry*>& line_of = lines_of[w];
 
-        for (std::size_t k = 0; k < window.gauges.size(); ++k) {
+        for (std::size_t k = 0; k < window.gauges.size() && k < line_of.size(); ++k) {
             const PlacedGauge& placed = window.gauges[k];
             const PanelGaugeEntry& g = *line_of[k];
             const std::string where = at_line(config, g.line) + gauge_label(g) + ": ";
@@ -221,6 +179,73 @@ std::vector<std::string> find_faults(const PanelConfig& config, const std::vecto
                                " more overlapping pairs of gauges, not listed (the first " +
                                std::to_string(max_overlaps_listed) + " are)");
     }
+    return findings;
+}
+
+namespace {
+
+std::vector<std::string> find_faults(const PanelConfig& config, const std::vector<std::string>& gauge_dirs,
+                                     std::vector<std::string>* module_files) {
+    std::vector<std::string> findings = check_windows(config);
+    PanelHostCore host(panel_module_dirs(config, gauge_dirs));
+    struct ModuleFiles {
+        const PanelHostCore& host;
+        std::vector<std::string>* out;
+        ~ModuleFiles() {
+            if (out != nullptr) *out = host.module_files_loaded();
+        }
+    } module_files_told{host, module_files};
+
+    // What can be opened: the gauges whose module and gauge exist, the backgrounds that load.
+    PanelConfig openable = config;
+    for (PanelWindowEntry& window : openable.windows) {
+        if (!window.file.empty()) {
+            PanelConfig alone = config;
+            alone.windows = {window};
+            alone.windows.front().gauges.clear();
+            Panel ignored;
+            std::string error;
+            if (!open_panel(host, alone, ignored, error)) {   // creates nothing without gauges
+                findings.push_back(error);
+                window.file.clear();
+            }
+        }
+        std::erase_if(window.gauges, [&](const PanelGaugeEntry& g) {
+            std::string error;
+            const LoadedModule* module = host.load_module(g.module, error);
+            if (module != nullptr && !g.gauge.empty() && module->find_gauge(g.gauge) == nullptr)
+                error = "module " + g.module + " has no gauge " + g.gauge + "; it has: " + module->gauge_names();
+            else if (module != nullptr && module->gauges.empty())
+                error = "module " + g.module + " has no gauge";
+            else if (module != nullptr)
+                return false;
+            findings.push_back(at_line(config, g.line) + gauge_label(g) + ": " + error);
+            return true;
+        });
+    }
+
+    // Every line is judged: one that cannot be placed is a finding, and the others are judged
+    // without it.
+    Panel panel;
+    std::string error;
+    std::vector<std::string> problems;
+    const bool opened = open_panel(host, openable, panel, error, &problems);
+    findings.insert(findings.end(), problems.begin(), problems.end());
+    if (!opened) {
+        findings.push_back(error);
+        return findings;
+    }
+    std::vector<std::vector<const PanelGaugeEntry*>> lines_of(panel.windows.size());
+    for (std::size_t w = 0; w < panel.windows.size(); ++w) {
+        // The line of each placed gauge, by its instance's name.
+        const PanelWindowEntry& entry = openable.windows[w];
+        std::map<std::string, const PanelGaugeEntry*> lines;
+        for (const PanelGaugeEntry& g : entry.gauges) lines[entry.section + "." + g.key] = &g;
+        for (const PlacedGauge& placed : panel.windows[w].gauges)
+            lines_of[w].push_back(lines.at(placed.instance->name));
+    }
+    const std::vector<std::string> placed = check_placed_gauges(openable, panel, lines_of);
+    findings.insert(findings.end(), placed.begin(), placed.end());
     return findings;
 }
 

@@ -314,7 +314,7 @@ bool parse_panel_config(const std::string& path, const std::string& text, PanelC
     return true;
 }
 
-bool read_panel_config(const std::string& path, PanelConfig& config, std::string& error) {
+bool read_panel_config(const std::string& path, PanelConfig& config, std::string& error, std::string* text_out) {
     std::string file = path;
     std::error_code ignored;
     if (std::filesystem::is_directory(path, ignored)) {
@@ -326,7 +326,9 @@ bool read_panel_config(const std::string& path, PanelConfig& config, std::string
         error = "cannot read the panel configuration " + reason;
         return false;
     }
-    return parse_panel_config(file, text, config, error);
+    if (!parse_panel_config(file, text, config, error)) return false;
+    if (text_out != nullptr) *text_out = std::move(text);
+    return true;
 }
 
 std::vector<std::string> panel_module_dirs(const PanelConfig& config,

@@ -58,8 +58,10 @@ struct PanelConfig {
 // Errors read "PATH:LINE: what is wrong".
 bool parse_panel_config(const std::string& path, const std::string& text, PanelConfig& config,
                         std::string& error);
-// `path` names a panel folder (its panel.cfg is read) or the file itself.
-bool read_panel_config(const std::string& path, PanelConfig& config, std::string& error);
+// `path` names a panel folder (its panel.cfg is read) or the file itself; config.path is the
+// file. With `text`, the file's bytes go there too (what an editor writes back).
+bool read_panel_config(const std::string& path, PanelConfig& config, std::string& error,
+                       std::string* text = nullptr);
 
 // Where a panel's modules are looked up: its own folder, then `gauge_dirs` in order.
 std::vector<std::string> panel_module_dirs(const PanelConfig& config,

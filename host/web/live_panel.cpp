@@ -28,11 +28,15 @@ std::string_view vocabulary_name(std::span<const host::VocabularyName> names, st
     return {};
 }
 
+// The palette draws each gauge this many pixels wide at most.
+constexpr std::int32_t palette_width_px = 96;
+
 }  // namespace
 
 struct LivePanel::Client {
     ClientId id;
     ClientOutbox& outbox;
+    bool loopback = false;
     int scale = 1;
     int wanted_scale = 0;                    // a view change not yet made; 0: none
     long long view_changed_pass = -1000000;
@@ -59,8 +63,10 @@ sim::flightgear::Feed& LivePanel::use_flightgear(std::uint16_t udp_port, std::ui
 }
 
 bool LivePanel::open(const LivePanelOptions& options, std::string& error) {
+    options_ = options;
     host::PanelConfig config;
-    if (!host::read_panel_config(options.panel_dir, config, error)) return false;
+    std::string config_text;
+    if (!host::read_panel_config(options.panel_dir, config, error, &config_text)) return false;
     std::vector<host::ScenarioCommand> commands;
     if (!options.scenario_path.empty() && !host::parse_scenario(options.scenario_path, commands, error)) return false;
     // The page draws the panel's own gauges for as long as it runs: none may go.
@@ -70,6 +76,11 @@ bool LivePanel::open(const LivePanelOptions& options, std::string& error) {
             return false;
         }
     host_ = std::make_unique<host::PanelHostCore>(host::panel_module_dirs(config, options.gauge_dirs));
+    // The palette's gauges are made, drawn and killed before the panel's own are made.
+    if (options.edit)
+        for (PaletteGauge& g : PanelEditor::palette(*host_, palette_width_px))
+            palette_.gauges.push_back({g.module, g.gauge, g.default_width_px, g.bitmap_width_px, g.bitmap_height_px,
+                                       std::move(g.png)});
     if (!host::open_panel(*host_, config, layout_, error)) return false;
     if (layout_.windows.empty()) {
         error = config.path + ": the panel has no window to show";
@@ -81,6 +92,7 @@ bool LivePanel::open(const LivePanelOptions& options, std::string& error) {
         error = config.path + ": " + error;
         return false;
     }
+    if (options.edit) editor_ = std::make_unique<PanelEditor>(*host_, layout_, config.path, config_text, config);
     simulation_ = std::make_unique<sim::Simulation>(*host_);
     host_->simulator = simulation_.get();
     host_->trace = &trace_;
@@ -101,8 +113,9 @@ bool LivePanel::open(const LivePanelOptions& options, std::string& error) {
 
 LivePanel::ClientId LivePanel::connect(ClientOutbox& outbox) {
     const ClientId id = next_client_++;
-    auto client = std::make_unique<Client>(Client{id, outbox});
+    auto client = std::make_unique<Client>(Client{id, outbox, outbox.peer_is_loopback()});
     client->outbox.send_text(encode(panel_message()));
+    if (editor_) client->outbox.send_text(encode(palette_));
     clients_.emplace(id, std::move(client));
     painter(1);
     return id;
@@ -193,6 +206,145 @@ void LivePanel::on(Client& client, const from_browser::ScenarioControl& control)
         }
     if (control.speed) scenario_->speed = *control.speed;
     broadcast(scenario_message());
+}
+
+// ---- The editor
+
+bool LivePanel::editing(Client& client, const char* what) {
+    if (editor_) return true;
+    error(client, std::string(what) + ": the panel is not being edited; start panelview serve with --edit");
+    return false;
+}
+
+bool LivePanel::may_write(Client& client, const char* what) {
+    if (!editing(client, what)) return false;
+    if (client.loopback || options_.save_from_anywhere) return true;
+    error(client, std::string(what) + ": only a browser on the machine that serves the panel may " + what +
+                      " it (panelview serve --edit-from-anywhere allows any)");
+    return false;
+}
+
+std::int32_t LivePanel::window_top(std::size_t window) const {
+    std::int32_t top = 0;
+    for (std::size_t w = 0; w < window && w < layout_.windows.size(); ++w)
+        if (layout_.windows[w].visible) top += layout_.windows[w].height;
+    return top;
+}
+
+void LivePanel::on(Client& client, const from_browser::PlaceGauge& place) {
+    if (!editing(client, "place")) return;
+    std::size_t window = 0;
+    for (const EditorGauge& g : editor_->gauges())
+        if (g.id == place.id) window = g.window;
+    std::string what;
+    if (!editor_->place(place.id, place.box.x, place.box.y - window_top(window), place.box.width, place.box.height,
+                        what))
+        return error(client, "place: " + what);
+    layout_changed();
+}
+
+void LivePanel::on(Client& client, const from_browser::AddGauge& add) {
+    if (!editing(client, "add")) return;
+    std::int32_t top = 0;
+    const auto window = editor_->window_at(add.box.y + add.box.height / 2, top);
+    if (!window)
+        return error(client, "add: the middle of " + std::to_string(add.box.x) + "," + std::to_string(add.box.y) +
+                                 " " + std::to_string(add.box.width) + "x" + std::to_string(add.box.height) +
+                                 " is in no window");
+    std::uint32_t id = 0;
+    std::string what;
+    if (!editor_->add(*window, add.module, add.gauge, add.box.x, add.box.y - top, add.box.width, add.box.height, id,
+                      what))
+        return error(client, "add: " + what);
+    client.outbox.send_text(encode(to_browser::Added{id, add.ref}));
+    layout_changed();
+}
+
+void LivePanel::on(Client& client, const from_browser::RemoveGauge& remove) {
+    if (!editing(client, "remove")) return;
+    // A press held on the gauge ends with it.
+    for (auto& [id, other] : clients_)
+        if (other->held)
+            if (const EditorGauge* g = editor_->gauge_of(other->held->instance); g && g->id == remove.id)
+                other->held.reset();
+    std::string what;
+    if (!editor_->remove(remove.id, what)) return error(client, "remove: " + what);
+    layout_changed();
+}
+
+void LivePanel::on(Client& client, const from_browser::RestoreGauge& restore) {
+    if (!editing(client, "restore")) return;
+    std::string what;
+    if (!editor_->restore(restore.id, what)) return error(client, "restore: " + what);
+    layout_changed();
+}
+
+void LivePanel::on(Client& client, const from_browser::Save&) {
+    if (!may_write(client, "save")) return;
+    to_browser::Saved saved;
+    saved.ok = editor_->save(saved.changed_on_disk, saved.message);
+    if (!saved.ok) return client.outbox.send_text(encode(saved));
+    broadcast(saved);
+    broadcast(to_browser::Editor{gauges_message(), edit_state()});
+}
+
+void LivePanel::on(Client& client, const from_browser::Reload&) {
+    if (!may_write(client, "reload")) return;
+    host::PanelConfig config;
+    std::string text, what;
+    if (!host::read_panel_config(options_.panel_dir, config, what, &text)) return error(client, "reload: " + what);
+    // The panel as last read or saved, opened again should the file on disk not open.
+    const host::PanelConfig previous_config = editor_->config();
+    const std::string previous_text = editor_->text();
+    if (!reopen(config, text, what)) {
+        std::string again;
+        if (!reopen(previous_config, previous_text, again))
+            what += "; and the panel as it was no longer opens either: " + again + " (restart panelview serve)";
+        error(client, "reload: " + what);
+    }
+    // Every page starts again from the panel as it is now.
+    const std::string panel = encode(panel_message());
+    for (auto& [id, other] : clients_) {
+        other->outbox.send_text(panel);
+        other->needs_whole_frame = true;
+        if (!layout_.windows.empty()) painter(other->scale);
+    }
+}
+
+bool LivePanel::reopen(const host::PanelConfig& config, const std::string& text, std::string& error) {
+    for (auto& [id, other] : clients_) other->held.reset();
+    painters_.clear();
+    editor_.reset();
+    for (const host::PanelWindow& window : layout_.windows)
+        for (const host::PlacedGauge& g : window.gauges) host_->kill_instance(*g.instance);
+    layout_ = host::Panel{};
+    const std::size_t instances_before = host_->instances().size();   // a scenario's own gauges
+    render::Options largest;
+    largest.scale = *std::max_element(std::begin(frame_scales), std::end(frame_scales));
+    if (!host::open_panel(*host_, config, layout_, error) || layout_.windows.empty() ||
+        !render::judge_drawing(layout_, largest, error)) {
+        if (error.empty()) error = config.path + ": the panel has no window to show";
+        // What the failed opening made goes with it.
+        while (host_->instances().size() > instances_before) host_->kill_instance(*host_->instances().back());
+        layout_ = host::Panel{};
+        return false;
+    }
+    editor_ = std::make_unique<PanelEditor>(*host_, layout_, config.path, text, config);
+    return true;
+}
+
+void LivePanel::layout_changed() {
+    // The painters were made for the layout as it was.
+    painters_.clear();
+    for (auto& [id, client] : clients_) {
+        client->needs_whole_frame = true;
+        painter(client->scale);
+    }
+    broadcast(to_browser::Editor{gauges_message(), edit_state()});
+}
+
+to_browser::EditState LivePanel::edit_state() const {
+    return {editor_->findings(), editor_->dirty()};
 }
 
 std::optional<GaugePoint> LivePanel::gauge_point(double frame_x, double frame_y, double scale) const {
@@ -442,15 +594,12 @@ to_browser::Scenario LivePanel::scenario_message() const {
     return message;
 }
 
-to_browser::Panel LivePanel::panel_message() const {
-    to_browser::Panel message;
-    message.passes_per_second = host::passes_per_second;
-    message.repeat_delay_passes = repeat_delay_passes;
-    message.repeat_every_passes = repeat_every_passes;
-    int width = 0, height = 0;
-    for (const host::PanelWindow& window : layout_.windows) {
+std::vector<to_browser::Gauge> LivePanel::gauges_message() const {
+    std::vector<to_browser::Gauge> gauges;
+    int top = 0;
+    for (std::size_t w = 0; w < layout_.windows.size(); ++w) {
+        const host::PanelWindow& window = layout_.windows[w];
         if (!window.visible) continue;
-        message.windows.push_back({window.title, height, window.width, window.height});
         for (const host::PlacedGauge& g : window.gauges) {
             const host::GaugeInstance& instance = *g.instance;
             const host::Bitmap* face = instance.background_bitmap();
@@ -458,7 +607,7 @@ to_browser::Panel LivePanel::panel_message() const {
             gauge.name = instance.name;
             gauge.gauge = instance.module->name + "!" + (instance.record->name != nullptr ? instance.record->name : "");
             gauge.x = g.x;
-            gauge.y = height + g.y;
+            gauge.y = top + g.y;
             gauge.width = g.width;
             gauge.height = g.height;
             gauge.background_width = face != nullptr ? face->width_px() : 0;
@@ -468,17 +617,35 @@ to_browser::Panel LivePanel::panel_message() const {
                 gauge.areas.push_back({area.box.x, area.box.y, area.box.width, area.box.height,
                                        cursor_name(area.cursor), at.help_id, at.repeats(), area.event_id});
             }
-            message.gauges.push_back(std::move(gauge));
+            if (const EditorGauge* edited = editor_ ? editor_->gauge_of(&instance) : nullptr)
+                gauge.edit = to_browser::GaugeEdit{edited->id, w, edited->line, edited->line_text, edited->findings};
+            gauges.push_back(std::move(gauge));
         }
+        top += window.height;
+    }
+    return gauges;
+}
+
+to_browser::Panel LivePanel::panel_message() const {
+    to_browser::Panel message;
+    message.passes_per_second = host::passes_per_second;
+    message.repeat_delay_passes = repeat_delay_passes;
+    message.repeat_every_passes = repeat_every_passes;
+    int width = 0, height = 0;
+    for (const host::PanelWindow& window : layout_.windows) {
+        if (!window.visible) continue;
+        message.windows.push_back({window.title, height, window.width, window.height});
         width = std::max(width, int(window.width));
         height += window.height;
     }
     message.width = width;
     message.height = height;
+    message.gauges = gauges_message();
     message.variables = variables_message();
     message.failures = failures_message();
     message.scenario = scenario_message();
     if (feed_) message.feed = feed_message();
+    if (editor_) message.edit = edit_state();
     return message;
 }
 

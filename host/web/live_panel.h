@@ -23,6 +23,7 @@
 #include "host/sim/flightgear.h"
 #include "host/sim/simulation.h"
 #include "messages.h"
+#include "panel_editor.h"
 
 namespace web {
 
@@ -49,12 +50,16 @@ public:
     virtual void send_text(std::string json) = 0;
     virtual void send_binary(std::shared_ptr<const std::string> bytes) = 0;
     virtual std::size_t queued_bytes() const = 0;
+    // Whether the browser is on this machine: only those may save an edited panel.
+    virtual bool peer_is_loopback() const { return false; }
 };
 
 struct LivePanelOptions {
     std::string panel_dir;                  // its panel.cfg
     std::vector<std::string> gauge_dirs;    // after the panel's own folder
     std::string scenario_path;              // empty: none
+    bool edit = false;                      // the page may place the gauges and save panel.cfg
+    bool save_from_anywhere = false;        // not only browsers on this machine may save
 };
 
 // A gauge's background pixel under a point of the panel.
@@ -100,6 +105,8 @@ public:
 
     host::PanelHostCore& host() { return *host_; }
     const host::Panel& layout() const { return layout_; }
+    // The editor, with options.edit; null otherwise.
+    const PanelEditor* editor() const { return editor_.get(); }
     std::size_t client_count() const { return clients_.size(); }
     // Every host variable some gauge of the panel has read, ascending.
     std::vector<std::uint32_t> variables_read() const;
@@ -126,6 +133,21 @@ private:
     void on(Client& client, const from_browser::SetVariable& set);
     void on(Client& client, const from_browser::SetFailure& fail);
     void on(Client& client, const from_browser::ScenarioControl& control);
+    void on(Client& client, const from_browser::PlaceGauge& place);
+    void on(Client& client, const from_browser::AddGauge& add);
+    void on(Client& client, const from_browser::RemoveGauge& remove);
+    void on(Client& client, const from_browser::RestoreGauge& restore);
+    void on(Client& client, const from_browser::Save& save);
+    void on(Client& client, const from_browser::Reload& reload);
+    // Whether `client` may edit (`what` names the message in the error), and save or reload.
+    bool editing(Client& client, const char* what);
+    bool may_write(Client& client, const char* what);
+    // The running panel's gauges replaced by those of `config`, read from `text`, and a new
+    // editor on them; false with none (and no layout) when it does not open.
+    bool reopen(const host::PanelConfig& config, const std::string& text, std::string& error);
+    // After an edit: new painters for the new layout, every browser told.
+    void layout_changed();
+    std::int32_t window_top(std::size_t window) const;
     void error(Client& client, const std::string& message);
     void repeat_held_presses();
     void set_view(Client& client, int scale);
@@ -140,6 +162,8 @@ private:
     to_browser::Failures failures_message() const;
     to_browser::Scenario scenario_message() const;
     to_browser::Feed feed_message() const;
+    std::vector<to_browser::Gauge> gauges_message() const;
+    to_browser::EditState edit_state() const;
     render::PanelPainter& painter(int scale);
 
     std::unique_ptr<host::PanelHostCore> host_;
@@ -152,6 +176,9 @@ private:
     std::ostringstream scenario_errors_;
     std::optional<PlayingScenario> scenario_;
     std::map<ClientId, std::unique_ptr<Client>> clients_;
+    LivePanelOptions options_;
+    std::unique_ptr<PanelEditor> editor_;
+    to_browser::Palette palette_;            // made once, at opening
     ClientId next_client_ = 1;
     std::map<int, std::unique_ptr<render::PanelPainter>> painters_;
     std::vector<std::uint32_t> variables_sent_;

@@ -110,6 +110,58 @@ ParsedMessage parse_scenario(const json& m) {
     return {control, {}};
 }
 
+// A box of whole panel pixels.
+std::optional<in::Box> box_of(const json& m) {
+    const char* keys[] = {"x", "y", "width", "height"};
+    std::int32_t values[4];
+    for (int i = 0; i < 4; ++i) {
+        const auto value = number(m, keys[i]);
+        if (!value || std::abs(*value) > 1e6) return std::nullopt;
+        values[i] = std::int32_t(std::lround(*value));
+    }
+    return in::Box{values[0], values[1], values[2], values[3]};
+}
+
+std::optional<std::uint32_t> gauge_id(const json& m) {
+    const auto field = m.find("id");
+    if (field == m.end() || !field->is_number_unsigned() || field->get<std::uint64_t>() > 0xffffffffu)
+        return std::nullopt;
+    return std::uint32_t(field->get<std::uint64_t>());
+}
+
+ParsedMessage parse_place(const json& m) {
+    const auto id = gauge_id(m);
+    const auto box = box_of(m);
+    if (!id || !box) return failed("place: an \"id\" and a box (x, y, width, height in panel pixels) are needed");
+    return {in::PlaceGauge{*id, *box}, {}};
+}
+
+ParsedMessage parse_add(const json& m) {
+    const auto module = m.find("module");
+    const auto gauge = m.find("gauge");
+    const auto box = box_of(m);
+    if (module == m.end() || !module->is_string() || gauge == m.end() || !gauge->is_string() || !box)
+        return failed("add: \"module\", \"gauge\" and a box (x, y, width, height in panel pixels) are needed");
+    in::AddGauge add{module->get<std::string>(), gauge->get<std::string>(), *box, std::nullopt};
+    if (const auto ref = m.find("ref"); ref != m.end() && ref->is_number_integer()) add.ref = ref->get<std::int64_t>();
+    return {std::move(add), {}};
+}
+
+ParsedMessage parse_remove(const json& m) {
+    const auto id = gauge_id(m);
+    if (!id) return failed("remove: an \"id\" is needed");
+    return {in::RemoveGauge{*id}, {}};
+}
+
+ParsedMessage parse_restore(const json& m) {
+    const auto id = gauge_id(m);
+    if (!id) return failed("restore: an \"id\" is needed");
+    return {in::RestoreGauge{*id}, {}};
+}
+
+ParsedMessage parse_save(const json&) { return {in::Save{}, {}}; }
+ParsedMessage parse_reload(const json&) { return {in::Reload{}, {}}; }
+
 struct MessageKind {
     std::string_view type;
     Parser parse;
@@ -118,6 +170,8 @@ struct MessageKind {
 constexpr MessageKind browser_message_kinds[] = {
     {"view", parse_view},   {"press", parse_press},       {"release", parse_release},
     {"set", parse_set},     {"fail", parse_fail},         {"scenario", parse_scenario},
+    {"place", parse_place}, {"add", parse_add},           {"remove", parse_remove},
+    {"restore", parse_restore}, {"save", parse_save},     {"reload", parse_reload},
 };
 
 // ---- To a browser: every record's JSON.
@@ -176,12 +230,9 @@ json body(const out::Feed& m) {
 }
 json message_json(const out::Feed& m) { return {{"type", "feed"}, {"feed", body(m)}}; }
 json message_json(const out::Error& m) { return {{"type", "error"}, {"message", m.message}}; }
-json message_json(const out::Panel& m) {
-    json windows = json::array();
-    for (const out::Window& w : m.windows)
-        windows.push_back({{"title", w.title}, {"y", w.y}, {"width", w.width}, {"height", w.height}});
-    json gauges = json::array();
-    for (const out::Gauge& g : m.gauges) {
+json body(const std::vector<out::Gauge>& gauges) {
+    json list = json::array();
+    for (const out::Gauge& g : gauges) {
         json areas = json::array();
         for (const out::MouseArea& a : g.areas)
             areas.push_back({{"x", a.x},
@@ -192,16 +243,72 @@ json message_json(const out::Panel& m) {
                              {"help_id", a.help_id},
                              {"repeats", a.repeats},
                              {"event", a.event}});
-        gauges.push_back({{"name", g.name},
-                          {"gauge", g.gauge},
-                          {"x", g.x},
-                          {"y", g.y},
-                          {"width", g.width},
-                          {"height", g.height},
+        json gauge{{"name", g.name},
+                   {"gauge", g.gauge},
+                   {"x", g.x},
+                   {"y", g.y},
+                   {"width", g.width},
+                   {"height", g.height},
+                   {"background_width", g.background_width},
+                   {"background_height", g.background_height},
+                   {"areas", areas}};
+        if (g.edit) {
+            gauge["id"] = g.edit->id;
+            gauge["window"] = g.edit->window;
+            gauge["line"] = g.edit->line;
+            gauge["line_text"] = g.edit->line_text;
+            gauge["findings"] = g.edit->findings;
+        }
+        list.push_back(std::move(gauge));
+    }
+    return list;
+}
+json body(const out::EditState& m) { return {{"findings", m.findings}, {"dirty", m.dirty}}; }
+
+std::string base64(const std::string& bytes) {
+    static constexpr char digits[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    std::string out;
+    for (std::size_t i = 0; i < bytes.size(); i += 3) {
+        const std::uint32_t b0 = std::uint8_t(bytes[i]);
+        const std::uint32_t b1 = i + 1 < bytes.size() ? std::uint8_t(bytes[i + 1]) : 0;
+        const std::uint32_t b2 = i + 2 < bytes.size() ? std::uint8_t(bytes[i + 2]) : 0;
+        const std::uint32_t word = b0 << 16 | b1 << 8 | b2;
+        out += digits[word >> 18];
+        out += digits[(word >> 12) & 63];
+        out += i + 1 < bytes.size() ? digits[(word >> 6) & 63] : '=';
+        out += i + 2 < bytes.size() ? digits[word & 63] : '=';
+    }
+    return out;
+}
+
+json message_json(const out::Editor& m) { return {{"type", "editor"}, {"gauges", body(m.gauges)}, {"edit", body(m.edit)}}; }
+json message_json(const out::Palette& m) {
+    json gauges = json::array();
+    for (const out::PaletteGauge& g : m.gauges)
+        gauges.push_back({{"gauge", g.module + "!" + g.gauge},
+                          {"module", g.module},
+                          {"name", g.gauge},
+                          {"default_width", g.default_width},
                           {"background_width", g.background_width},
                           {"background_height", g.background_height},
-                          {"areas", areas}});
-    }
+                          {"picture", g.png.empty() ? "" : "data:image/png;base64," + base64(g.png)}});
+    return {{"type", "palette"}, {"gauges", gauges}};
+}
+json message_json(const out::Added& m) {
+    json message{{"type", "added"}, {"id", m.id}};
+    if (m.ref) message["ref"] = *m.ref;
+    return message;
+}
+json message_json(const out::Saved& m) {
+    json message{{"type", "saved"}, {"ok", m.ok}, {"changed_on_disk", m.changed_on_disk}};
+    if (!m.ok) message["message"] = m.message;
+    return message;
+}
+
+json message_json(const out::Panel& m) {
+    json windows = json::array();
+    for (const out::Window& w : m.windows)
+        windows.push_back({{"title", w.title}, {"y", w.y}, {"width", w.width}, {"height", w.height}});
     return {{"type", "panel"},
             {"width", m.width},
             {"height", m.height},
@@ -210,11 +317,12 @@ json message_json(const out::Panel& m) {
             {"repeat_delay_passes", m.repeat_delay_passes},
             {"repeat_every_passes", m.repeat_every_passes},
             {"windows", windows},
-            {"gauges", gauges},
+            {"gauges", body(m.gauges)},
             {"variables", body(m.variables)},
             {"failures", body(m.failures)},
             {"scenario", body(m.scenario)},
-            {"feed", m.feed ? body(*m.feed) : json(nullptr)}};
+            {"feed", m.feed ? body(*m.feed) : json(nullptr)},
+            {"edit", m.edit ? body(*m.edit) : json(nullptr)}};
 }
 
 }  // namespace

@@ -11,10 +11,20 @@
 //                                             (V a number, "nan", "inf", "-inf")
 //   {"type":"fail","key":KEY,"on":true}       a failure switch, by number or name
 //   {"type":"scenario","action":"play"|"pause"|"restart"} and/or "speed":F
+// and to an editor (panelview serve --edit), boxes in panel pixels:
+//   {"type":"place","id":ID,"x":X,"y":Y,"width":W,"height":H}   a gauge moved or resized
+//   {"type":"add","module":M,"gauge":G,"x":X,"y":Y,"width":W,"height":H,"ref":R}
+//                                             a gauge added to the window under its middle;
+//                                             answered "added" with its id and R
+//   {"type":"remove","id":ID}, {"type":"restore","id":ID}   a gauge removed, brought back
+//   {"type":"save"}, {"type":"reload"}        panel.cfg written; read again as it is on disk
 // To a browser: "panel" (the layout, gauges with their mouse areas, variables, failures,
-// scenario, FlightGear's feed), "variables" (the list, when a gauge reads a new one), "values",
+// scenario, FlightGear's feed; with an editor, each gauge's id, line of panel.cfg and findings,
+// and the panel's findings), "variables" (the list, when a gauge reads a new one), "values",
 // "failures", "scenario", "log" (one a pass, and one for what a press did at once), "feed" (once
-// a second while FlightGear feeds the panel), "error"; and binary
+// a second while FlightGear feeds the panel), "error"; to an editor "palette" (every gauge that
+// may be added), "editor" (the gauges and findings after every edit), "added", "saved" (or why
+// not); and binary
 // frame pieces: five little-endian u32 (scale, x, y, width, height in frame pixels) followed by
 // the piece as PNG.
 #pragma once
@@ -59,12 +69,34 @@ struct ScenarioControl {
     std::optional<ScenarioAction> action;
     std::optional<double> speed;   // 0.125 to 8
 };
+struct Box {
+    std::int32_t x = 0, y = 0, width = 0, height = 0;   // panel pixels
+};
+struct PlaceGauge {
+    std::uint32_t id = 0;
+    Box box;
+};
+struct AddGauge {
+    std::string module, gauge;
+    Box box;
+    std::optional<std::int64_t> ref;   // the page's, sent back with the new gauge's id
+};
+struct RemoveGauge {
+    std::uint32_t id = 0;
+};
+struct RestoreGauge {
+    std::uint32_t id = 0;
+};
+struct Save {};
+struct Reload {};
 
 }  // namespace from_browser
 
 using BrowserMessage = std::variant<from_browser::View, from_browser::Press, from_browser::Release,
                                     from_browser::SetVariable, from_browser::SetFailure,
-                                    from_browser::ScenarioControl>;
+                                    from_browser::ScenarioControl, from_browser::PlaceGauge, from_browser::AddGauge,
+                                    from_browser::RemoveGauge, from_browser::RestoreGauge, from_browser::Save,
+                                    from_browser::Reload>;
 
 // A browser's message read whole, or the error to answer it with.
 struct ParsedMessage {
@@ -118,11 +150,24 @@ struct MouseArea {
     bool repeats = false;
     std::uint32_t event = 0;
 };
+// What an editor knows of a gauge.
+struct GaugeEdit {
+    std::uint32_t id = 0;
+    std::size_t window = 0;
+    int line = 0;                      // of panel.cfg as the edits would write it
+    std::string line_text;
+    std::vector<std::string> findings; // the check's, on that line
+};
 struct Gauge {
     std::string name, gauge;   // instance, MODULE!GAUGE
     std::int32_t x = 0, y = 0, width = 0, height = 0;   // panel pixels
     std::int32_t background_width = 0, background_height = 0;
     std::vector<MouseArea> areas;
+    std::optional<GaugeEdit> edit;     // with an editor
+};
+struct EditState {
+    std::vector<std::string> findings; // "panel.cfg:LINE: ...", in line order
+    bool dirty = false;                // the edits differ from the file
 };
 struct Window {
     std::string title;
@@ -149,13 +194,37 @@ struct Panel {
     Variables variables;
     Failures failures;
     Scenario scenario;
-    std::optional<Feed> feed;   // none: no FlightGear
+    std::optional<Feed> feed;          // none: no FlightGear
+    std::optional<EditState> edit;     // none: no editor
+};
+struct Editor {
+    std::vector<Gauge> gauges;
+    EditState edit;
+};
+struct PaletteGauge {
+    std::string module, gauge;
+    std::int32_t default_width = 0;    // panel pixels
+    std::int32_t background_width = 0, background_height = 0;
+    std::string png;                   // drawn small; sent as a data: URL
+};
+struct Palette {
+    std::vector<PaletteGauge> gauges;
+};
+struct Added {
+    std::uint32_t id = 0;
+    std::optional<std::int64_t> ref;
+};
+struct Saved {
+    bool ok = false;
+    bool changed_on_disk = false;
+    std::string message;               // why not
 };
 
 }  // namespace to_browser
 
 using PageMessage = std::variant<to_browser::Panel, to_browser::Variables, to_browser::Values, to_browser::Failures,
-                                 to_browser::Scenario, to_browser::Log, to_browser::Feed, to_browser::Error>;
+                                 to_browser::Scenario, to_browser::Log, to_browser::Feed, to_browser::Error,
+                                 to_browser::Editor, to_browser::Palette, to_browser::Added, to_browser::Saved>;
 
 // The one writer of what goes to browsers: the message as JSON text (text a module wrote that is
 // not UTF-8 is replaced, not thrown over).

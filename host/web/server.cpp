@@ -88,6 +88,11 @@ public:
     WebSocketSession(tcp::socket socket, std::shared_ptr<Server::State> state)
         : ws_(std::move(socket)), slot_(std::move(state)), first_message_timer_(ws_.get_executor()) {
         ++slot_.state().websockets;
+        beast::error_code failed;
+        auto address = beast::get_lowest_layer(ws_).socket().remote_endpoint(failed).address();
+        if (address.is_v6() && address.to_v6().is_v4_mapped())
+            address = asio::ip::make_address_v4(asio::ip::v4_mapped, address.to_v6());
+        loopback_peer_ = !failed && address.is_loopback();
     }
     ~WebSocketSession() override {
         leave();
@@ -120,6 +125,7 @@ public:
     }
     void send_binary(std::shared_ptr<const std::string> bytes) override { queue(std::move(bytes), true); }
     std::size_t queued_bytes() const override { return queued_bytes_; }
+    bool peer_is_loopback() const override { return loopback_peer_; }
 
 private:
     void read() {
@@ -192,6 +198,7 @@ private:
     std::size_t queued_bytes_ = 0;
     LivePanel::ClientId id_ = 0;
     bool joined_ = false, closed_ = false, closed_by_us_ = false;
+    bool loopback_peer_ = false;
 };
 
 // One HTTP connection: the page's files by name, the host variables at /api/variables, the

@@ -76,6 +76,11 @@ int serve_command(int argc, char** argv, const std::string& default_gauge_dir) {
             }
         } else if (arg == "--flightgear-host") {
             flightgear_host = argv[++i];
+        } else if (arg == "--edit") {
+            panel_options.edit = true;
+        } else if (arg == "--edit-from-anywhere") {
+            panel_options.edit = true;
+            panel_options.save_from_anywhere = true;
         } else if (arg.rfind("--", 0) == 0) {
             std::cerr << "panelview serve: unknown option " << arg << '\n';
             return 2;
@@ -108,7 +113,8 @@ int serve_command(int argc, char** argv, const std::string& default_gauge_dir) {
     }
     if (!loopback(server_options.bind_address))
         std::cerr << "panelview serve: WARNING: listening on " << server_options.bind_address
-                  << ", not only this machine: anyone who reaches it can operate the panel\n";
+                  << ", not only this machine: anyone who reaches it can operate the panel"
+                  << (panel_options.save_from_anywhere ? " and save its panel.cfg" : "") << "\n";
     std::unique_ptr<web::FlightGearLink> flightgear_link;
     if (flightgear) {
         if (!flightgear_host.empty() && !loopback(flightgear_host)) {
