@@ -407,6 +407,7 @@ const edit = {
   undo: [], redo: [],   // steps: { undo(), redo() }
   palette: [],
   nextRef: 1,
+  saves: 0,             // saves that succeeded
   pendingAdds: new Map(),   // ref -> the undo step waiting for its gauge's id
 };
 live.edit = edit;
@@ -444,7 +445,7 @@ function editorChanged(message) {
   live.panel.gauges = message.gauges;
   live.panel.edit = message.edit;
   if (edit.selected !== null && !gaugeById(edit.selected)) edit.selected = null;
-  $('dirty').textContent = message.edit.dirty ? 'unsaved changes' : '';
+  $('dirty').textContent = message.edit.dirty ? 'unsaved changes' : edit.saves ? 'saved' : '';
   showFindings(message.edit.findings);
   showSelection();
   drawOverlay();
@@ -767,8 +768,10 @@ function save() { send({ type: 'save' }); }
 
 function saved(message) {
   if (message.ok) {
+    edit.saves += 1;
     $('save-refused').hidden = true;
-    status('saved panel.cfg (the previous one is panel.cfg.bak)');
+    $('dirty').textContent = 'saved';
+    $('dirty').title = 'panel.cfg saved; the previous one is panel.cfg.bak';
     return;
   }
   $('save-refused-text').textContent = message.message;
