@@ -1,9 +1,11 @@
 // panel.cfg written back after an edit: untouched lines byte for byte, edited lines as a person
 // writes them, and the save that keeps the previous file and refuses to overwrite a newer one.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <sstream>
 
 #include "host/core/panel_config_writer.h"
@@ -108,10 +110,12 @@ TEST(PanelConfigWriterTest, NothingMovedIsTheFileByteForByte) {
 struct OneGaugeEdit {
     const char* what;
     std::size_t window, gauge;
-    std::int32_t x_px, y_px, width_px, height_px;   // -1: as it was
+    std::int32_t x_px, y_px, width_px, height_px;   // as_was: as it was
     const char* line;                               // the gauge's line after the edit, without CRLF
 };
 void PrintTo(const OneGaugeEdit& c, std::ostream* out) { *out << c.what; }
+
+constexpr std::int32_t as_was = std::numeric_limits<std::int32_t>::min();
 
 class PanelConfigWriterEditTest : public ::testing::TestWithParam<OneGaugeEdit> {};
 
@@ -122,10 +126,10 @@ TEST_P(PanelConfigWriterEditTest, ChangesThatLineAlone) {
     const host::PanelConfig config = parsed(wild_panel);
     std::vector<host::WindowPlacement> windows = placements_as_read(config, wild_pixels_per_unit);
     host::GaugePlacement& g = windows[edit.window].gauges[edit.gauge];
-    if (edit.x_px >= 0) g.x_px = edit.x_px;
-    if (edit.y_px >= 0) g.y_px = edit.y_px;
-    if (edit.width_px >= 0) g.width_px = edit.width_px;
-    if (edit.height_px >= 0) g.height_px = edit.height_px;
+    if (edit.x_px != as_was) g.x_px = edit.x_px;
+    if (edit.y_px != as_was) g.y_px = edit.y_px;
+    if (edit.width_px != as_was) g.width_px = edit.width_px;
+    if (edit.height_px != as_was) g.height_px = edit.height_px;
     const std::string text = host::write_panel_config(wild_panel, config, windows).text;
 
     const std::vector<std::string> before = lines_of(wild_panel), after = lines_of(text);
@@ -145,20 +149,20 @@ TEST_P(PanelConfigWriterEditTest, ChangesThatLineAlone) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, PanelConfigWriterEditTest,
     ::testing::Values(
-        OneGaugeEdit{"moved right", 0, 0, 25, -1, -1, -1, "gauge00=Oskavel!Oskavel, 25, 30, 150 // radio altimeter"},
-        OneGaugeEdit{"moved, tabs and spacing kept", 0, 1, 212, 41, -1, -1, "Gauge01 =\tPelorix ,\t212,\t41"},
-        OneGaugeEdit{"resized keeping proportions: a width appended", 0, 1, -1, -1, 120, 60,
+        OneGaugeEdit{"moved right", 0, 0, 25, as_was, as_was, as_was, "gauge00=Oskavel!Oskavel, 25, 30, 150 // radio altimeter"},
+        OneGaugeEdit{"moved, tabs and spacing kept", 0, 1, 212, 41, as_was, as_was, "Gauge01 =\tPelorix ,\t212,\t41"},
+        OneGaugeEdit{"resized keeping proportions: a width appended", 0, 1, as_was, as_was, 120, 60,
                      "Gauge01 =\tPelorix ,\t200.5,\t30,\t120"},
-        OneGaugeEdit{"resized freely: width and height appended", 0, 1, -1, -1, 120, 90,
+        OneGaugeEdit{"resized freely: width and height appended", 0, 1, as_was, as_was, 120, 90,
                      "Gauge01 =\tPelorix ,\t200.5,\t30,\t120,\t90"},
-        OneGaugeEdit{"resized with its own parameter kept", 0, 2, -1, -1, 200, 96,
+        OneGaugeEdit{"resized with its own parameter kept", 0, 2, as_was, as_was, 200, 96,
                      "gauge02=Velmora!Velmora,  10,300,  200, 96, 1  ; its own parameter"},
-        OneGaugeEdit{"units of two pixels: half units where needed", 1, 0, 31, 40, -1, -1,
+        OneGaugeEdit{"units of two pixels: half units where needed", 1, 0, 31, 40, as_was, as_was,
                      "\tgauge00=Brenholt!COM_1, 15.5, 20, 50"},
-        OneGaugeEdit{"units of two pixels: a width on a whole unit", 1, 0, -1, -1, 120, 60,
+        OneGaugeEdit{"units of two pixels: a width on a whole unit", 1, 0, as_was, as_was, 120, 60,
                      "\tgauge00=Brenholt!COM_1, 5, 10.5, 60"},
-        OneGaugeEdit{"to the left of the window", 2, 0, -4, -1, -1, -1, "gauge00=tessin!Merovel, -4, 2"},
-        OneGaugeEdit{"the file's last gauge line before its last section", 2, 0, -1, 0, -1, -1,
+        OneGaugeEdit{"to the left of the window", 2, 0, -4, as_was, as_was, as_was, "gauge00=tessin!Merovel, -4, 2"},
+        OneGaugeEdit{"the file's last gauge line before its last section", 2, 0, as_was, 0, as_was, as_was,
                      "gauge00=tessin!Merovel, 1, 0"}));
 
 TEST(PanelConfigWriterTest, AddedAndRemovedGauges) {
@@ -264,6 +268,20 @@ TEST_F(PanelConfigSaveTest, AFileChangedOnDiskIsNotOverwritten) {
     EXPECT_NE(error.find("changed on disk since it was opened"), std::string::npos) << error;
     EXPECT_EQ(get("panel.cfg"), "[Window00]\r\nsize_mm=200\r\n");
     EXPECT_FALSE(fs::exists(dir_ / "panel.cfg.bak"));
+}
+
+// Only a regular file is compared and replaced: a FIFO put in panel.cfg's place is refused at
+// once, naming the file, rather than blocking the server on its opening.
+TEST_F(PanelConfigSaveTest, AFifoInItsPlaceIsRefused) {
+    fs::remove(path());
+    ASSERT_EQ(::mkfifo(path().c_str(), 0600), 0);
+    bool changed = true;
+    std::string error;
+    EXPECT_FALSE(host::save_panel_config(path(), "[Window00]\r\n", "new", changed, error));
+    EXPECT_FALSE(changed);
+    EXPECT_NE(error.find(path()), std::string::npos) << error;
+    EXPECT_FALSE(fs::exists(dir_ / "panel.cfg.bak"));
+    EXPECT_TRUE(fs::is_fifo(path()));
 }
 
 }  // namespace

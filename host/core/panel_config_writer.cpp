@@ -4,11 +4,10 @@
 #include <cctype>
 #include <cmath>
 #include <cstdio>
-#include <filesystem>
-#include <fstream>
 #include <map>
 #include <optional>
-#include <sstream>
+
+#include "files.h"
 
 namespace host {
 namespace {
@@ -300,41 +299,16 @@ bool save_panel_config(const std::string& path, const std::string& read_text, co
                        bool& changed_on_disk, std::string& error) {
     changed_on_disk = false;
     std::string on_disk;
-    {
-        std::ifstream file(path, std::ios::binary);
-        if (!file) {
-            error = path + ": cannot read it to see whether it changed since it was opened";
-            return false;
-        }
-        std::ostringstream content;
-        content << file.rdbuf();
-        on_disk = content.str();
+    if (!read_text_file(path, on_disk, error)) {
+        error = "cannot tell whether the file changed since it was opened: " + error;
+        return false;
     }
     if (on_disk != read_text) {
         changed_on_disk = true;
         error = path + " changed on disk since it was opened; not saved (reload it to edit what it holds now)";
         return false;
     }
-    auto write_whole = [&](const std::string& target, const std::string& bytes) {
-        const std::string temporary = target + ".tmp";
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        out.write(bytes.data(), std::streamsize(bytes.size()));
-        out.close();
-        std::error_code failed;
-        if (out.fail()) {
-            std::filesystem::remove(temporary, failed);
-            error = target + ": cannot write it";
-            return false;
-        }
-        std::filesystem::rename(temporary, target, failed);
-        if (failed) {
-            std::filesystem::remove(temporary, failed);
-            error = target + ": cannot write it: " + failed.message();
-            return false;
-        }
-        return true;
-    };
-    return write_whole(path + ".bak", read_text) && write_whole(path, new_text);
+    return write_file_atomically(path + ".bak", read_text, error) && write_file_atomically(path, new_text, error);
 }
 
 }  // namespace host

@@ -47,8 +47,8 @@ std::string panel_units_text(std::int32_t pixels, double pixels_per_unit);
 
 // Saves an edited panel.cfg in place of `path`, whose bytes when it was read were `read_text`:
 // refused, with `changed_on_disk` set, when the file no longer holds them (someone else edited
-// it meanwhile); otherwise the previous file is kept as PATH.bak and the new one written to a
-// temporary file and renamed over it. Errors name the file.
+// it meanwhile); otherwise the previous file is kept as PATH.bak and the new one written whole
+// or not at all (write_file_atomically). Errors name the file.
 bool save_panel_config(const std::string& path, const std::string& read_text, const std::string& new_text,
                        bool& changed_on_disk, std::string& error);
 
