@@ -507,7 +507,13 @@ TEST_F(PanelEditTest, AddRemoveRestore) {
                             json{{"type", "add"}, {"module", "Nowhere"}, {"gauge", "X"}, {"x", 1}, {"y", 1},
                                  {"width", 10}, {"height", 10}},
                             json{{"type", "add"}, {"module", "../x"}, {"gauge", "X"}, {"x", 1}, {"y", 1},
-                                 {"width", 10}, {"height", 10}}}) {
+                                 {"width", 10}, {"height", 10}},
+                            // A name of the palette's with a line of its own after it.
+                            json{{"type", "add"}, {"module", "Velmora"}, {"gauge", "Velmora\r\n[Window09]"},
+                                 {"x", 1}, {"y", 1}, {"width", 10}, {"height", 10}},
+                            // As large as a gauge may be, but more than the page's largest view draws.
+                            json{{"type", "place"}, {"id", added["id"]}, {"x", 1}, {"y", 1}, {"width", 4000},
+                                 {"height", 4000}}}) {
         const std::size_t errors = browser_.of_type("error").size();
         say(bad);
         EXPECT_EQ(browser_.of_type("error").size(), errors + 1) << bad.dump();
@@ -533,6 +539,18 @@ TEST_F(PanelEditTest, ASaveRacingAChangeOnDiskIsRefused) {
     EXPECT_EQ(gauge(browser_, "Oskavel!Oskavel")["line_text"], "gauge06=Oskavel!Oskavel, 930, 24, 138");
     EXPECT_EQ(panel_.layout().windows[0].gauges[6].x, 930);
     EXPECT_EQ(panel_.host().instances().size(), 16u);
+
+    // A file that no longer opens leaves the panel as it was read last, still edited.
+    std::ofstream(dir_ / "panel.cfg", std::ios::binary) << theirs << "gauge16=Nowhere!X, 1, 1\r\n";
+    say({{"type", "reload"}});
+    EXPECT_THAT(browser_.of_type("error").back()["message"].get<std::string>(), HasSubstr("Nowhere"));
+    EXPECT_EQ(panel_.host().instances().size(), 16u);
+    EXPECT_EQ(gauge(browser_, "Oskavel!Oskavel")["line_text"], "gauge06=Oskavel!Oskavel, 930, 24, 138");
+    const std::size_t errors = browser_.of_type("error").size();
+    say({{"type", "place"}, {"id", gauge(browser_, "Oskavel!Oskavel")["id"]}, {"x", 931}, {"y", 24}, {"width", 138},
+         {"height", 138}});
+    EXPECT_EQ(browser_.of_type("error").size(), errors);
+    EXPECT_EQ(panel_.layout().windows[0].gauges[6].x, 931);
 }
 
 TEST(LivePanelOpenTest, EditsNeedTheEditor) {

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <limits>
 
+#include "host/core/files.h"
 #include "host/core/vocabulary_names.h"
 #include "host/render/renderer.h"
 
@@ -245,6 +246,12 @@ void LivePanel::on(Client& client, const from_browser::PlaceGauge& place) {
 
 void LivePanel::on(Client& client, const from_browser::AddGauge& add) {
     if (!editing(client, "add")) return;
+    // Only a gauge of the palette: the page adds what it was offered, and its names go into panel.cfg.
+    if (std::none_of(palette_.gauges.begin(), palette_.gauges.end(), [&](const to_browser::PaletteGauge& g) {
+            return g.module == add.module && g.gauge == add.gauge;
+        }))
+        return error(client, "add: " + host::printable(add.module) + "!" + host::printable(add.gauge) +
+                                 " is no gauge of the palette");
     std::int32_t top = 0;
     const auto window = editor_->window_at(add.box.y + add.box.height / 2, top);
     if (!window)

@@ -127,7 +127,9 @@ await runChecks([
     } catch (failed) {
       printed = failed.stdout;   // exit 1: there are findings
     }
-    const checked = printed.split('\n').filter(Boolean).map((line) => line.replace(`${dir}/`, ''));
+    // Its findings, after the modules it loaded.
+    const checked = printed.split('\n').filter((line) => line && !line.startsWith('loaded '))
+      .map((line) => line.replace(`${dir}/`, ''));
     assert.match(shown.join('\n'), /^panel\.cfg:38: gauge16=Dorquel!Dorquel: .* reaches beyond the 1100x560 background/m);
     assert.deepEqual(shown, checked);
   }],
