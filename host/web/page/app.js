@@ -446,6 +446,7 @@ function editorChanged(message) {
   live.panel.edit = message.edit;
   if (edit.selected !== null && !gaugeById(edit.selected)) edit.selected = null;
   $('dirty').textContent = message.edit.dirty ? 'unsaved changes' : edit.saves ? 'saved' : '';
+  $('dirty').classList.toggle('saved', !message.edit.dirty);
   showFindings(message.edit.findings);
   showSelection();
   drawOverlay();
@@ -771,6 +772,7 @@ function saved(message) {
     edit.saves += 1;
     $('save-refused').hidden = true;
     $('dirty').textContent = 'saved';
+    $('dirty').classList.add('saved');
     $('dirty').title = 'panel.cfg saved; the previous one is panel.cfg.bak';
     return;
   }
@@ -840,7 +842,9 @@ function showPalette(gauges) {
       img.alt = '';
       item.append(img);
     }
-    item.append(entry.gauge);
+    // A long name breaks after its module's.
+    const bang = entry.gauge.indexOf('!') + 1;
+    item.append(entry.gauge.slice(0, bang), document.createElement('wbr'), entry.gauge.slice(bang));
     item.addEventListener('pointerdown', (event) => startPaletteDrag(event, entry, item));
     box.append(item);
   }
