@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -259,6 +260,53 @@ TEST_F(LivePanelTest, SeveralBrowsersShareOnePanel) {
     press("Velmora", 94, 24, 1);
     ticks(1);
     EXPECT_THAT(browser_.log(), HasSubstr("event 65892 0"));
+}
+
+// A browser that joins late is sent the last of the log, as the pages already there show it: a
+// press's lines whole, a pass's lines less those the pass before logged too; newest last.
+TEST_F(LivePanelTest, ABrowserThatJoinsIsSentTheLastOfTheLog) {
+    open(DEMO_FLIGHT);
+    for (int i = 0; i < 40; ++i) {
+        press("Velmora", 94 - i % 2 * 13, 24, 1);   // the right half, the left half
+        say({{"type", "release"}});
+        ticks(1);
+    }
+    std::vector<std::string> shown, previous_pass;
+    for (const json& message : browser_.of_type("log")) {
+        const auto lines = message["lines"].get<std::vector<std::string>>();
+        for (const std::string& line : lines)
+            if (message["press"] || std::find(previous_pass.begin(), previous_pass.end(), line) == previous_pass.end())
+                shown.push_back(line);
+        if (!message["press"]) previous_pass = lines;
+    }
+    ASSERT_GT(shown.size(), web::LogBacklog::max_lines);
+
+    RecordingOutbox late;
+    panel_.connect(late);
+    ASSERT_GE(late.texts.size(), 2u);
+    EXPECT_EQ(late.texts[0]["type"], "panel");
+    const json& backlog = late.texts[1];
+    EXPECT_EQ(backlog["type"], "log");
+    EXPECT_EQ(backlog["backlog"], true);
+    EXPECT_EQ(backlog["lines"].get<std::vector<std::string>>(),
+              std::vector<std::string>(shown.end() - web::LogBacklog::max_lines, shown.end()));
+}
+
+TEST(LogBacklogTest, KeepsWhatAPageShowsWithinItsBounds) {
+    web::LogBacklog backlog;
+    backlog.add_pass({"sim 1 0", "sim 2 0"});
+    backlog.add_pass({"sim 1 0", "sim 2 0", "event 3 0"});   // only the new line
+    backlog.add({"event 4 0", "event 4 0"});                   // a press: whole
+    backlog.add_pass({"sim 1 0"});                              // the pass before logged it
+    EXPECT_EQ(backlog.lines(), (std::vector<std::string>{"sim 1 0", "sim 2 0", "event 3 0", "event 4 0", "event 4 0"}));
+    // Long lines: bounded by bytes before lines, oldest dropped.
+    for (int i = 0; i < 40; ++i) backlog.add({std::string(1000, 'a' + i % 26)});
+    const std::vector<std::string> lines = backlog.lines();
+    std::size_t bytes = 0;
+    for (const std::string& line : lines) bytes += line.size();
+    EXPECT_LE(bytes, web::LogBacklog::max_bytes);
+    EXPECT_EQ(lines.size(), web::LogBacklog::max_bytes / 1000);
+    EXPECT_EQ(lines.back(), std::string(1000, 'a' + 39 % 26));
 }
 
 // The first frame is whole, at the scale the browser asked for; a browser whose connection is

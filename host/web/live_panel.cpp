@@ -117,6 +117,13 @@ LivePanel::ClientId LivePanel::connect(ClientOutbox& outbox) {
     auto client = std::make_unique<Client>(Client{id, outbox, outbox.peer_is_loopback()});
     client->outbox.send_text(encode(panel_message()));
     if (editor_) client->outbox.send_text(encode(palette_));
+    // The last of the log, as the pages already there show it.
+    if (std::vector<std::string> lines = log_backlog_.lines(); !lines.empty()) {
+        to_browser::Log backlog;
+        backlog.lines = std::move(lines);
+        backlog.backlog = true;
+        client->outbox.send_text(encode(backlog));
+    }
     clients_.emplace(id, std::move(client));
     painter(1);
     return id;
@@ -479,6 +486,11 @@ void LivePanel::send_log(bool from_press) {
     }
     log.press = from_press;
     log.scenario_error = errors;
+    if (from_press)
+        log_backlog_.add(log.lines);
+    else
+        log_backlog_.add_pass(log.lines);
+    if (!errors.empty()) log_backlog_.add({"scenario stopped: " + errors});
     broadcast(log);
 }
 

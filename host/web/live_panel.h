@@ -22,6 +22,7 @@
 #include "host/render/panel_painter.h"
 #include "host/sim/flightgear.h"
 #include "host/sim/simulation.h"
+#include "log_backlog.h"
 #include "messages.h"
 #include "panel_editor.h"
 
@@ -173,6 +174,7 @@ private:
     bool feed_connected_sent_ = false;
     host::Panel layout_;
     std::ostringstream trace_;
+    LogBacklog log_backlog_;                 // for a browser that joins
     std::ostringstream scenario_errors_;
     std::optional<PlayingScenario> scenario_;
     std::map<ClientId, std::unique_ptr<Client>> clients_;

@@ -213,6 +213,7 @@ json message_json(const out::Values& m) {
 json message_json(const out::Log& m) {
     json message{{"type", "log"}, {"lines", m.lines}, {"press", m.press}};
     if (!m.scenario_error.empty()) message["scenario_error"] = m.scenario_error;
+    if (m.backlog) message["backlog"] = true;
     return message;
 }
 json body(const out::Feed& m) {

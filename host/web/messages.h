@@ -21,10 +21,10 @@
 // To a browser: "panel" (the layout, gauges with their mouse areas, variables, failures,
 // scenario, FlightGear's feed; with an editor, each gauge's id, line of panel.cfg and findings,
 // and the panel's findings), "variables" (the list, when a gauge reads a new one), "values",
-// "failures", "scenario", "log" (one a pass, and one for what a press did at once), "feed" (once
-// a second while FlightGear feeds the panel), "error"; to an editor "palette" (every gauge that
-// may be added), "editor" (the gauges and findings after every edit), "added", "saved" (or why
-// not); and binary
+// "failures", "scenario", "log" (one a pass, one for what a press did at once, and the last of
+// the log to a browser that joins), "feed" (once a second while FlightGear feeds the panel),
+// "error"; to an editor "palette" (every gauge that may be added), "editor" (the gauges and
+// findings after every edit), "added", "saved" (or why not); and binary
 // frame pieces: five little-endian u32 (scale, x, y, width, height in frame pixels) followed by
 // the piece as PNG.
 #pragma once
@@ -138,6 +138,7 @@ struct Scenario {
 struct Log {
     std::vector<std::string> lines;
     bool press = false;        // what a press did at once, not a pass
+    bool backlog = false;      // the last of the log, to a browser that joins
     std::string scenario_error;
 };
 struct Error {

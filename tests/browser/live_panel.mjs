@@ -1,5 +1,6 @@
 // The live panel in Chromium: a press on the autopilot's ALTITUDE window steps the pre-select
-// (its event in the log, its digits redrawn), the airspeed control turns the airspeed needle.
+// (its event in the log, its digits redrawn, and in the log of a page that joins later), the
+// airspeed control turns the airspeed needle.
 // usage: node live_panel.mjs PANELVIEW PANEL_DIR OUTPUT_DIR
 import assert from 'node:assert/strict';
 import path from 'node:path';
@@ -36,6 +37,12 @@ await runChecks([
     assert.ok(changed > 20, `${changed} pixels of the window changed`);
     // The press went to the up half only: nothing stepped down.
     assert.ok(!(await page.locator('#log').textContent()).includes('event 65893'));
+  }],
+  ['a page that joins later shows the last of the log, the press among it', async () => {
+    const late = await browser.context.newPage();
+    await late.goto(server.url);
+    await late.waitForFunction(() => document.querySelector('#log').textContent.includes('event 65892 0'));
+    await late.close();
   }],
   ['over an area the cursor and the tooltip say its kind', async () => {
     const autopilot = await gauge(page, 'Velmora!Velmora');

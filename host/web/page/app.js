@@ -88,7 +88,9 @@ function receive(message) {
     case 'failures': showFailures(message.failures); break;
     case 'scenario': showScenario(message.scenario); break;
     case 'log':
-      addLog(message.press ? message.lines : newThisPass(message.lines));
+      // The last of the log, as the pages already there show it, when this one joins.
+      if (message.backlog) addLog(message.lines);
+      else addLog(message.press ? message.lines : newThisPass(message.lines));
       if (message.scenario_error) addLog([`scenario stopped: ${message.scenario_error.trim()}`], 'error');
       break;
     case 'editor': editorChanged(message); break;
