@@ -3,7 +3,10 @@
 #pragma once
 
 #include <cstdint>
+#include <algorithm>
 #include <span>
+#include <string>
+#include <vector>
 
 #include "tools/artgen/art.h"
 #include "tools/artgen/manifest.h"
@@ -66,4 +69,30 @@ double ink_under_needle(const paint::IndexedImage& image, paint::Point pivot, do
             if (is_ink(image.at(int(p.x), int(p.y)))) return r;
         }
     return -1;
+}
+
+struct RecordedLetteringHeight {
+    std::string text;
+    double drawn_px = 0;   // how tall its ink stands where the bitmap is drawn that wide
+};
+
+// The lowest of the texts the painter of bitmap `id` records, measured in the painted bitmap
+// inside each text's box (grown by a pixel), where the bitmap is drawn `drawn_width_px` wide.
+template <class IsInk>
+RecordedLetteringHeight lowest_recorded_lettering(std::uint32_t id, double drawn_width_px, IsInk is_ink) {
+    const artgen::ModuleArt& art = artgen::module_art();
+    std::vector<paint::PaintedLettering> recorded;
+    const paint::IndexedImage image = art.paint_bitmap(art.bitmap(id), &recorded);
+    RecordedLetteringHeight lowest{"", 1e9};
+    for (const paint::PaintedLettering& l : recorded) {
+        if (l.text.find_first_not_of(" .,-/") == std::string::npos) continue;
+        double left = 1e9, top = 1e9, right = -1e9, bottom = -1e9;
+        for (const paint::Point p : l.box_corners)
+            left = std::min(left, p.x), right = std::max(right, p.x), top = std::min(top, p.y), bottom = std::max(bottom, p.y);
+        const int x0 = std::max(0, int(left) - 1), y0 = std::max(0, int(top) - 1);
+        const int x1 = std::min(image.width, int(right) + 2), y1 = std::min(image.height, int(bottom) + 2);
+        const double drawn_px = ink_height_px(image, {x0, y0, x1 - x0, y1 - y0}, is_ink) * drawn_width_px / image.width;
+        if (drawn_px < lowest.drawn_px) lowest = {l.text, drawn_px};
+    }
+    return lowest;
 }

@@ -191,7 +191,7 @@ void paint_adf_lettering(Canvas& c) {
     // Mode selector: a mark at each position, its name beyond it.
     const Point mode = at(geo::mode_knob_pivot);
     const char* modes[] = {"ВЫКЛ.", "КОМП.", "АНТ.", "РАМ."};
-    const Point mode_labels[] = {{268, 100}, {252, 117}, {210, 117}, {193, 100}};
+    const Point mode_labels[] = {{274, 103}, {252, 117}, {210, 117}, {187, 103}};   // clear of the marks
     for (int k = 0; k < 4; ++k) {
         const double bearing = mode_selector_bearing_deg(k);
         const Point inner = polar(mode, bearing, mode_mark_inner), outer = polar(mode, bearing, mode_mark_outer);
@@ -263,13 +263,14 @@ void paint_vertical_highlight_up(Canvas& c) { toggle_highlight(c.cr(), middle(c)
 // 9872: the channel key's plate.
 void paint_adf_key_plate(Canvas& c) { nameplate(c.cr(), {0, 0, 68, 30}, "", caption_font(7)); }
 
-// 9877: its engraving: Б (reserve) left of the lever, Д (main) right, АРК under it.
+// 9877: its engraving: Б (reserve) left of the lever, Д (main) right, АРК under it, inside the
+// plate's rim.
 void paint_adf_key_overlay(Canvas& c) {
     cairo_t* cr = c.cr();
     const Font font = caption_font(legible_size_px(caption_font(7), 68, geo::key_default_size, least_drawn_cap_px));
     text(cr, "Б", {8.5, 15}, font, letter_white);
     text(cr, "Д", {59.5, 15}, font, letter_white);
-    text(cr, "АРК", {34, 26.5}, caption_font(legible_size_px(caption_font(5), 68, geo::key_default_size, least_drawn_cap_px)),
+    text(cr, "АРК", {34, 25}, caption_font(legible_size_px(caption_font(5), 68, geo::key_default_size, least_drawn_cap_px)),
          letter_white);
 }
 

@@ -5,6 +5,7 @@
 
 #include "Brenholt_resources.h"
 #include "modules/Brenholt/Brenholt_geometry.h"
+#include "lettering_clear.h"
 #include "painted.h"
 
 namespace artgen {
@@ -167,6 +168,22 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(SoundCase{10661, 62622, true, 0, 62621},    // 2.84 s, looped whole
                       SoundCase{10672, 14560, true, 2464, 14559},  // 0.66 s, its loop ending the sound
                       SoundCase{10677, 1323, false, 0, 0}));       // 0.06 s
+
+// Every caption and numeral of every bitmap lies inside it, on plain ground: clear of rims,
+// screws, marks and plate edges, also those of the plate an overlay is drawn on. The heading
+// tape's labels run off its ends, where the window never shows them.
+TEST(LetteringTest, KeepsInsideItsBitmapAndClearOfRimsScrewsAndMarks) {
+    LetteringRule rule{
+        .strips = {brenholt::bitmap_tape_heading},
+        .under = {{brenholt::bitmap_adf_key_overlay, {brenholt::bitmap_adf_key_plate}},
+                  {brenholt::bitmap_adf_lettering, {brenholt::bitmap_adf_front, brenholt::bitmap_adf_face}}},
+    };
+    EXPECT_EQ(lettering_clashes_in_every_bitmap(rule), std::vector<std::string>{});
+    // The direction finder's mode names stand well clear of the selector's marks, which point
+    // between them.
+    rule.margin_px = 2.5;
+    EXPECT_EQ(lettering_clashes(module_art().bitmap(brenholt::bitmap_adf_lettering), rule), std::vector<std::string>{});
+}
 
 }  // namespace
 }  // namespace artgen

@@ -148,7 +148,7 @@ TEST(RadioArt, LetteringReadsAtTheDefaultWidths) {
         {"fine-tuning 3", brenholt::bitmap_adf_lettering, {41, 160, 11, 12}, geo::adf_default_size},
         {"РАМКА", brenholt::bitmap_adf_lettering, {278, 4, 44, 17}, geo::adf_default_size},
         {"Д", brenholt::bitmap_adf_key_overlay, {53, 8, 14, 14}, geo::key_default_size},
-        {"АРК", brenholt::bitmap_adf_key_overlay, {22, 23, 24, 7}, geo::key_default_size},
+        {"АРК", brenholt::bitmap_adf_key_overlay, {22, 20, 24, 10}, geo::key_default_size},
     };
     for (const auto& l : lettering) {
         const IndexedImage image = painted(l.bitmap);

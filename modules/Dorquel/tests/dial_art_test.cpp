@@ -6,6 +6,7 @@
 
 #include "Dorquel_resources.h"
 #include "modules/Dorquel/Dorquel_geometry.h"
+#include "lettering_clear.h"
 #include "painted.h"
 
 namespace artgen {
@@ -71,6 +72,12 @@ TEST(DorquelArt, NeedleRunsFromItsCapToTheRightEnd) {
     EXPECT_TRUE(bright(needle.at(60, 5)));
     EXPECT_EQ(needle.at(60, 0), transparent_black);
     EXPECT_EQ(needle.at(118, 2), transparent_black);
+}
+
+// Every caption and numeral of every bitmap lies inside it, on plain ground: clear of rims,
+// screws, marks and plate edges.
+TEST(LetteringTest, KeepsInsideItsBitmapAndClearOfRimsScrewsAndMarks) {
+    EXPECT_EQ(lettering_clashes_in_every_bitmap(), std::vector<std::string>{});
 }
 
 }  // namespace

@@ -26,14 +26,17 @@ const Point pivot = hand_dial.pivot();
 constexpr double bezel_outer_radius = 149;
 constexpr double face_radius = 141;          // the dial; the case's bezel shows beyond it
 constexpr double mark_outer_radius = 137;
-constexpr double major_mark_length = 14;   // in to where the long hand's tip reaches
-constexpr double digit_outer_radius = 122;   // inside the marks; the 5 clear of the window
+constexpr double major_mark_length = 9.5;     // the long hand's tip points at the marks from just inside
+constexpr double digit_outer_radius = 124.5;  // inside the marks and clear of them; the 5 clear of the window
 constexpr double outer_index_length = 9;     // the triangle, in from the image's far end
 constexpr double long_hand_length = 123;     // pivot to tip: the image's far end
 constexpr double short_hand_length = 80;
 
 constexpr Colour disc_grey{46, 46, 48};
 constexpr Colour counterweight{58, 58, 60};
+// The counterweight ring's centre behind the pivot: close enough in that, whichever way the
+// long hand points, the ring keeps clear of the captions beside the pivot.
+constexpr double counterweight_offset = 24;
 
 Font numerals() { return numeral_font(legible_size_px(numeral_font(20), bitmap_px, default_width_px, 5.6)); }
 // Captions in the narrow face, to fit beside the pivot.
@@ -65,7 +68,7 @@ void paint_dial(Canvas& c, std::string_view left_caption, std::string_view right
     // fixed index over its middle.
     // No shadow inside: the window stays clear for the disc below.
     const Rect window = covered(pressure_window);
-    window_frame(cr, window, 3, 3, case_black, 0);
+    window_frame(cr, window, 3, 2, case_black, 0);
     cairo_rectangle(cr, window.x, window.y, window.width, window.height);
     c.fill_transparent();
     cairo_move_to(cr, pivot.x - 6, window.y - 13);
@@ -121,7 +124,7 @@ void paint_pressure_disc(Canvas& c) {
     const Font font = numeral_font(legible_size_px(numeral_font(16), bitmap_px, default_width_px, 5.6));
     for (int mmhg = 710; mmhg <= 810; mmhg += 10) {
         const double bearing = bearing_of(mmhg);
-        text_along(cr, std::to_string(mmhg), polar(centre, bearing, window_middle_radius + 4), bearing - 180,
+        text_along(cr, std::to_string(mmhg), polar(centre, bearing, window_middle_radius + 6), bearing - 180,
                    font, mark_white);
     }
     // The centre cross.
@@ -153,13 +156,13 @@ void paint_inner_index(Canvas& c) {
     index_triangle(c.cr(), {far_end, p.y}, 90, far_end - (p.x + 63), 16);
 }
 
-// 24576: the long hand, a slender white pointer reaching the marks, with a broad dark
-// counterweight behind the pivot and the hub cap over it.
+// 24576: the long hand, a slender white pointer reaching the marks, with a dark counterweight
+// ring behind the pivot and the hub cap over it.
 void paint_long_hand(Canvas& c) {
     cairo_t* cr = c.cr();
     const Point p = pixel_centre(hand_image_pivot);
-    pointer(cr, p, {.length = long_hand_length, .width = 6.5, .tail_length = 38, .tail_width = 5,
-                    .counterweight_radius = 8, .counterweight = counterweight});
+    pointer(cr, p, {.length = long_hand_length, .width = 6.5, .tail_length = counterweight_offset, .tail_width = 5,
+                    .counterweight_radius = 8, .counterweight_ring = true, .counterweight = counterweight});
     hub_cap(cr, p, 11);
 }
 

@@ -7,6 +7,7 @@
 
 #include "Harvenel_resources.h"
 #include "modules/Harvenel/Harvenel_geometry.h"
+#include "lettering_clear.h"
 #include "painted.h"
 
 namespace artgen {
@@ -106,6 +107,12 @@ TEST(IndexAndHandArt, PointersLieWhereTheirPivotsSay) {
     const IndexedImage short_hand = painted(short_hand_bitmap);
     for (int y = 10; y <= 21; ++y) EXPECT_TRUE(bright(short_hand.at(hand_image_pivot.x + 40, y))) << y;
     EXPECT_EQ(short_hand.at(hand_image_pivot.x + 82, 15), transparent_black);
+}
+
+// Every caption and numeral of every bitmap lies inside it, on plain ground: clear of rims,
+// screws, marks and plate edges.
+TEST(LetteringTest, KeepsInsideItsBitmapAndClearOfRimsScrewsAndMarks) {
+    EXPECT_EQ(lettering_clashes_in_every_bitmap(), std::vector<std::string>{});
 }
 
 }  // namespace

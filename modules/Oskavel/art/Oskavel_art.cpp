@@ -37,19 +37,24 @@ constexpr double needle_length = 59.5;
 Font legible(Font font) { return {font.family, legible_size_px(font, bitmap_px, drawn_px, 5.5 + drawn_px / bitmap_px), font.bold, font.width}; }
 Font numerals() { return legible(numeral_font(9)); }
 Font captions() { return legible(caption_font(7)); }
-Font small_labels() { return legible(numeral_font(7)); }
+// The knob labels, narrowed to fit the corners between the bezel, the screws and the edges.
+Font small_labels() { return legible({"PT Sans Narrow", 7, true, 0.84}); }
+// Engraved in the bezel's 10-pixel ring: as tall as it holds with a pixel to spare each side,
+// still over 5 pixels at the default width.
+Font type_label() { return {"PT Sans Narrow", legible_size_px(numeral_font(7), bitmap_px, drawn_px, 5.1), true, 1}; }
 
 }  // namespace
 
-// 4096: the case. The family's black flange with a screw in each corner and its black-painted
-// bezel; the type label at the bezel's top and the two knob labels in the corners by their knobs.
+// 4096: the case. The family's black-painted bezel with a mounting screw in each corner; the
+// type label at the bezel's top and the two knob labels in the corners by their knobs.
 void paint_case(Canvas& c) {
     cairo_t* cr = c.cr();
     round_case(cr, {.centre = pivot, .outer_radius = bezel_outer_radius, .opening_radius = face_radius,
                     .flange = Rect{0, 0, double(c.width()), double(c.height())}});
-    text_on_arc(cr, "РВ-УМ", pivot, face_radius + 0.6, 0, small_labels(), letter_white);
-    text_on_arc(cr, "КАЛИБР.", pivot, bezel_outer_radius + 3, 45, small_labels(), letter_white);
-    text_on_arc(cr, "УСТ. 0", pivot, bezel_outer_radius + 11.5, 225, small_labels(), letter_white,
+    // The type label engraved in the bezel's top, wholly inside its ring.
+    text_on_arc(cr, "РВ-УМ", pivot, face_radius + 1.4, 0, type_label(), letter_white);
+    text_on_arc(cr, "КАЛИБР.", pivot, bezel_outer_radius + 2, 45, small_labels(), letter_white);
+    text_on_arc(cr, "УСТ. 0", pivot, bezel_outer_radius + 11, 225, small_labels(), letter_white,
                 ArcReading::anticlockwise_feet_out);
 }
 

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "Pelorix_resources.h"
+#include "lettering_clear.h"
 #include "painted.h"
 
 namespace artgen {
@@ -60,6 +61,12 @@ TEST(PelorixArt, WindowIsANearBlackDiscWithPureBlackCornersAndFaintTicks) {
         }
     }
     EXPECT_EQ(window.at(45, 50), near_black);   // between ticks
+}
+
+// Every caption and numeral of every bitmap lies inside it, on plain ground: clear of rims,
+// screws, marks and plate edges.
+TEST(LetteringTest, KeepsInsideItsBitmapAndClearOfRimsScrewsAndMarks) {
+    EXPECT_EQ(lettering_clashes_in_every_bitmap(), std::vector<std::string>{});
 }
 
 }  // namespace

@@ -21,13 +21,13 @@ constexpr double drawn_px = default_width_px;
 constexpr double case_outer_radius = 157;
 constexpr double opening_radius = 152;
 // The needle reaches 118.5 pixels from its pivot, to its image's right end. The marks end
-// outwards at 124 and reach in past the tip, so that the needle at any reading lies on them;
+// outwards at 118, under the tip, so that the needle at any reading lies on them;
 // the numerals stand outside the marks, where no needle ever covers them.
 constexpr double needle_length = needle_bitmap_width - needle_image_pivot.x - 0.5;
-constexpr double mark_outer_radius = 124;
+constexpr double mark_outer_radius = 118;
 constexpr double long_mark_length = 22;
 constexpr double short_mark_length = 12;
-constexpr double numeral_inner_radius = 128;
+constexpr double numeral_inner_radius = 120;
 constexpr double hub_cap_radius = 11;
 
 const Point pivot = pixel_centre(needle_pivot);
@@ -66,7 +66,10 @@ void paint_face(Canvas& c) {
     arc_marks(cr, scale, short_values,
               {.outer_radius = mark_outer_radius, .length = short_mark_length, .width = 3.4});
 
-    const Font numerals = legible(numeral_font(20));
+    // A little narrow, so that the two-digit numerals keep clear of the rim.
+    Font numeral_face = numeral_font(17);
+    numeral_face.width = 0.72;
+    const Font numerals = legible(numeral_face);
     const Numeral labels[] = {
         {-7680, "30"}, {-5120, "20"}, {-2560, "10"}, {-1280, "5"}, {0, "0"},
         {1280, "5"},   {2560, "10"},  {5120, "20"},  {7680, "30"},
@@ -77,8 +80,8 @@ void paint_face(Canvas& c) {
     Font caption = numeral_font(20);
     caption.width = 0.88;
     caption = legible(caption);
-    text(cr, "ПОДЪЁМ", {pivot.x - 40, pivot.y - 36}, caption, letter_white);
-    text(cr, "СПУСК", {pivot.x - 40, pivot.y + 36}, caption, letter_white);
+    text(cr, "ПОДЪЁМ", {pivot.x - 34, pivot.y - 36}, caption, letter_white);
+    text(cr, "СПУСК", {pivot.x - 34, pivot.y + 36}, caption, letter_white);
     // Lower case: sized so that its small letters stand as tall as the capitals elsewhere.
     text(cr, "м/с", {pivot.x + 70, pivot.y}, numeral_font(numerals.size_px * 1.45), letter_white);
 }

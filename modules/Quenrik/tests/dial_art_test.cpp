@@ -6,6 +6,7 @@
 
 #include "Quenrik_resources.h"
 #include "modules/Quenrik/Quenrik_geometry.h"
+#include "lettering_clear.h"
 #include "painted.h"
 
 namespace artgen {
@@ -69,18 +70,10 @@ TEST(QuenrikArt, DialShowsAndOnlyItsCornersAreLeftUndrawn) {
     EXPECT_NE(face.at(250, 250), transparent_black);
 }
 
-// Every numeral and caption at least 5.5 pixels tall at the gauge's default width of 80 pixels:
-// the boxes hold one each, as painted.
+// Every numeral and caption at least 5.5 pixels tall at the gauge's default width of 80 pixels,
+// measured in the box the painter records for each.
 TEST(QuenrikArt, LetteringReadsAtTheDefaultWidth) {
-    const IndexedImage face = painted(face_bitmap);
-    const Lettering lettering[] = {
-        {"20 above zero", {120, 2, 40, 30}},  {"30 above zero", {192, 8, 36, 30}},
-        {"10 above zero", {55, 22, 40, 30}},  {"5 above zero", {24, 76, 22, 30}},
-        {"0", {10, 140, 24, 32}},             {"5 below zero", {24, 208, 22, 30}},
-        {"30 below zero", {192, 276, 36, 30}}, {"ПОДЪЁМ", {66, 104, 100, 36}},
-        {"СПУСК", {78, 178, 78, 30}},          {"м of м/с", {196, 144, 26, 30}},
-    };
-    const LetteringHeight lowest = lowest_lettering(face, lettering, quenrik::default_width_px, bright);
+    const RecordedLetteringHeight lowest = lowest_recorded_lettering(face_bitmap, quenrik::default_width_px, bright);
     EXPECT_GE(lowest.drawn_px, 5.5) << lowest.text;
 }
 
@@ -100,6 +93,12 @@ TEST(QuenrikArt, NeedleIsABarWithAThinTip) {
         EXPECT_EQ(needle.at(x, 17), transparent_black) << x;
     }
     EXPECT_NE(needle.at(13, 13), transparent_black);   // the hub cap
+}
+
+// Every caption and numeral of every bitmap lies inside it, on plain ground: clear of rims,
+// screws, marks and plate edges.
+TEST(LetteringTest, KeepsInsideItsBitmapAndClearOfRimsScrewsAndMarks) {
+    EXPECT_EQ(lettering_clashes_in_every_bitmap(), std::vector<std::string>{});
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "Sarnby_resources.h"
+#include "lettering_clear.h"
 #include "painted.h"
 
 namespace artgen {
@@ -38,6 +39,12 @@ TEST(SarnbyArt, NeedleStartsTwelvePixelsFromItsPivot) {
         EXPECT_TRUE(bright(needle.at(x, 12))) << x;
         EXPECT_EQ(needle.at(x, 8), transparent_black) << x;
     }
+}
+
+// Every caption and numeral of every bitmap lies inside it, on plain ground: clear of rims,
+// screws, marks and plate edges.
+TEST(LetteringTest, KeepsInsideItsBitmapAndClearOfRimsScrewsAndMarks) {
+    EXPECT_EQ(lettering_clashes_in_every_bitmap(), std::vector<std::string>{});
 }
 
 }  // namespace

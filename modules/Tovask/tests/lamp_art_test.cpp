@@ -6,6 +6,7 @@
 
 #include "Tovask_resources.h"
 #include "modules/Tovask/Tovask_geometry.h"
+#include "lettering_clear.h"
 #include "painted.h"
 
 namespace artgen {
@@ -76,6 +77,12 @@ TEST(TovaskArt, LetteringReadsAtItsLetteredWidth) {
     };
     const LetteringHeight lowest = lowest_lettering(face, lettering, tovask::lettered_width_px, ink);
     EXPECT_GE(lowest.drawn_px, 5.5) << lowest.text;
+}
+
+// Every caption and numeral of every bitmap lies inside it, on plain ground: clear of rims,
+// screws, marks and plate edges.
+TEST(LetteringTest, KeepsInsideItsBitmapAndClearOfRimsScrewsAndMarks) {
+    EXPECT_EQ(lettering_clashes_in_every_bitmap(), std::vector<std::string>{});
 }
 
 }  // namespace

@@ -83,8 +83,8 @@ void paint_face(Canvas& c) {
     // dial's centre line; the sides' names over the arcs' tops, beyond the needles' reach.
     const Font caption = legible(caption_font(17));
     text_stacked(cr, "ЗАКРЫЛКИ", {145, 148}, caption, letter_white, 1.5);
-    text(cr, "ЛЕВ", {98, 42}, caption, letter_white);
-    text(cr, "ПРАВ", {200, 42}, caption, letter_white);
+    text(cr, "ЛЕВ", {102, 50}, caption, letter_white);
+    text(cr, "ПРАВ", {197, 50}, caption, letter_white);
 
     face_cap(cr, pixel_centre(left_pivot), cap_radius);
     face_cap(cr, pixel_centre(right_pivot), cap_radius);

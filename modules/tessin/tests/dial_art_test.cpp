@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "modules/tessin/tessin_geometry.h"
+#include "lettering_clear.h"
 #include "painted.h"
 #include "tessin_resources.h"
 
@@ -73,7 +74,7 @@ TEST(TessinArt, NeedlesAtRestHideNothing) {
 TEST(TessinArt, LetteringReadsAtTheDefaultWidth) {
     const IndexedImage face = painted(face_bitmap);
     const Lettering lettering[] = {
-        {"ЛЕВ", {66, 28, 44, 28}},          {"ПРАВ", {157, 28, 84, 28}},
+        {"ЛЕВ", {70, 36, 44, 28}},          {"ПРАВ", {154, 36, 84, 28}},
         {"З of ЗАКРЫЛКИ", {131, 51, 28, 24}}, {"Ы of ЗАКРЫЛКИ", {131, 148, 28, 24}},
         {"И of ЗАКРЫЛКИ", {131, 220, 28, 24}}, {"left 0", {38, 78, 20, 28}},
         {"right 0", {235, 86, 20, 28}},     {"left 10", {70, 120, 34, 28}},
@@ -92,6 +93,12 @@ TEST(TessinArt, NeedleRunsFromItsCapToAPoint) {
     EXPECT_EQ(needle.at(89, 4), transparent_black);
     EXPECT_EQ(needle.at(40, 0), transparent_black);
     EXPECT_EQ(needle.at(40, 13), transparent_black);
+}
+
+// Every caption and numeral of every bitmap lies inside it, on plain ground: clear of rims,
+// screws, marks and plate edges.
+TEST(LetteringTest, KeepsInsideItsBitmapAndClearOfRimsScrewsAndMarks) {
+    EXPECT_EQ(lettering_clashes_in_every_bitmap(), std::vector<std::string>{});
 }
 
 }  // namespace
