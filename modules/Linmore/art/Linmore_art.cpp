@@ -59,7 +59,7 @@ void paint_dial(Canvas& c, const DialSpec& spec) {
         numbered.push_back({v * per_unit, std::to_string(label)});
     }
     arc_numerals(cr, scale, numbered,
-                 {.font = numerals(), .inner_edge_radius = mark_outer_radius - major_mark_length - 1.5, .gap_px = 1.5,
+                 {.font = numerals(), .inner_edge_radius = mark_outer_radius - major_mark_length - 2.5, .gap_px = 1.5,
                   .resting_needle = RestingNeedle{.value = 0, .length = needle_length, .half_width = 2}});
 
     text(cr, spec.upper_caption, {pivot.x, pivot.y + 25}, captions(), letter_white);
@@ -74,12 +74,12 @@ void paint_case(Canvas& c) {
                        .flange = Rect{0, 0, bitmap_px, bitmap_px}});
 }
 
-// 4352: km/h in tens, 5 to 80; a dot at the top for 0.
+// 4352: km/h in tens, 5 to 80; a dot at the top for 0, beyond the tip of the needle resting there.
 void paint_kmh_dial(Canvas& c) {
     paint_dial(c, {.dial = dial_kmh, .labels = {50, 100, 150, 200, 250, 300, 400, 500, 600, 700, 800},
                    .fine_step = 10, .fine_until = 300, .coarse_step = 20, .top = 800,
                    .upper_caption = "СКОРОСТЬ", .lower_caption = "КМ/Ч"});
-    disc(c.cr(), scale.at(0, mark_outer_radius - 3), 2.5, mark_white);
+    disc(c.cr(), scale.at(0, needle_length + 1.5 + 2), 2, mark_white);
 }
 
 // 4355: knots, 25 to 400.

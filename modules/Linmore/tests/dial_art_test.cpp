@@ -7,6 +7,7 @@
 
 #include "Linmore_resources.h"
 #include "modules/Linmore/Linmore_geometry.h"
+#include "lettering_clear.h"
 #include "painted.h"
 
 namespace artgen {
@@ -77,6 +78,23 @@ TEST(NeedleArt, PointerAndCounterweightRing) {
     EXPECT_TRUE(bright(needle.at(ring_x - 3, 5)));
     EXPECT_TRUE(bright(needle.at(ring_x, 2)));
     EXPECT_FALSE(bright(needle.at(ring_x, 5)));
+}
+
+// Every caption and numeral of every bitmap lies inside it, on plain ground: clear of rims,
+// marks and the zero dot.
+TEST(LetteringTest, KeepsInsideItsBitmapAndClearOfRimsScrewsAndMarks) {
+    EXPECT_EQ(lettering_clashes_in_every_bitmap(), std::vector<std::string>{});
+}
+
+// The needle resting at 0 leaves the km/h dial's zero dot in view, wholly beyond its tip.
+TEST(LinmoreArt, ZeroDotShowsBeyondTheRestingNeedle) {
+    const IndexedImage dial = painted(linmore::kmh_dial_bitmap);
+    const ArcScale scale(linmore::needle_pivot, linmore::airspeed_scale_kmh);
+    const double needle_length = linmore::needle_bitmap_width - linmore::needle_image_pivot.x - 0.5;
+    auto white = [](Rgb c) { return c.r > 200 && c.g > 200 && c.b > 200; };
+    auto lit = [](Rgb c) { return c.r + c.g + c.b > 3 * 100; };   // the dot's edge too
+    EXPECT_EQ(ink_under_needle(dial, scale.pivot(), scale.bearing_deg(0), 40, needle_length + 0.5, 2, lit), -1);
+    EXPECT_GT(ink_under_needle(dial, scale.pivot(), scale.bearing_deg(0), needle_length + 0.5, 66, 1, white), 0);
 }
 
 }  // namespace
