@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "Velmora_resources.h"
+#include "lettering_clear.h"
 #include "painted.h"
 
 namespace artgen {
@@ -153,6 +154,13 @@ TEST(VelmoraArt, FaceShowsEverywhereWithLampsWindowsAndButtonsInPlace) {
         EXPECT_FALSE(has_hue(frame, Hue::red)) << b.button;
         EXPECT_GT(brightness(frame), 200) << b.button;
     }
+}
+
+// Every caption and numeral of every bitmap lies inside it, on plain ground: clear of rims,
+// screws, marks and plate edges. The buttons' captions fill their caps: their ink alone is held
+// clear of the caps' edges.
+TEST(LetteringTest, KeepsInsideItsBitmapAndClearOfRimsScrewsAndMarks) {
+    EXPECT_EQ(lettering_clashes_in_every_bitmap({.margin_px = 0}), std::vector<std::string>{});
 }
 
 }  // namespace
