@@ -67,7 +67,10 @@ await runChecks([
   }],
   ['a corner dragged resizes the gauge keeping its bitmap\'s proportions', async () => {
     const autopilot = await gauge(page, 'Velmora!Velmora');  // 672, 206, 167 wide
-    await drag(page, { x: autopilot.x + 20, y: autopilot.y + 20 }, { x: autopilot.x + 20, y: autopilot.y + 20 });
+    // A click that wavers by a pixel selects it and moves nothing, though its top is near another edge.
+    await drag(page, { x: autopilot.x + 20, y: autopilot.y + 20 }, { x: autopilot.x + 21, y: autopilot.y + 20 });
+    await eventually('selected', async () =>
+      (await page.locator('#selected-line').textContent()) === '29: gauge10=Velmora!Velmora, 672, 206, 167');
     const corner = { x: autopilot.x + autopilot.width, y: autopilot.y + autopilot.height };
     await drag(page, corner, { x: corner.x + 33, y: corner.y + 4 });
     const resized = await eventually('the gauge resized', async () => {

@@ -416,6 +416,8 @@ live.edit = edit;
 
 // Snapping reaches this many CSS pixels.
 const snapCss = 6;
+// A press that goes less far than this selects and moves nothing (snapping would nudge it).
+const dragStartCss = 3;
 // Corner handles, CSS pixels.
 const handleCss = 9;
 
@@ -620,7 +622,7 @@ function pointerDownEditing(event) {
       // The opposite corner stays.
       const [ax, ay] = corners(selected)[3 - i];
       edit.drag = { kind: 'resize', id: selected.id, anchor: { x: ax, y: ay }, start: { ...selected }, box: null,
-        picture: snapshot(selected) };
+        picture: snapshot(selected), down: { x: event.clientX, y: event.clientY } };
       overlay.setPointerCapture(event.pointerId);
       event.preventDefault();
       return;
@@ -629,8 +631,8 @@ function pointerDownEditing(event) {
   const g = gaugeAt(p);
   select(g ? g.id : null);
   if (!g) return;
-  edit.drag = { kind: 'move', id: g.id, from: p, start: { x: g.x, y: g.y, width: g.width, height: g.height },
-    box: null, picture: snapshot(g) };
+  edit.drag = { kind: 'move', id: g.id, from: { x: event.clientX, y: event.clientY }, start: { x: g.x, y: g.y, width: g.width, height: g.height },
+    box: null, picture: snapshot(g), down: { x: event.clientX, y: event.clientY } };
   overlay.setPointerCapture(event.pointerId);
   event.preventDefault();
 }
@@ -648,12 +650,19 @@ function snapshot(g) {
 function pointerMoveEditing(event) {
   const d = edit.drag;
   if (!d || d.kind === 'palette') return;
+  if (d.down) {
+    if (Math.hypot(event.clientX - d.down.x, event.clientY - d.down.y) < dragStartCss) return;
+    d.down = null;
+  }
   const p = panelPoint(event);
   const g = gaugeById(d.id);
   if (!g) { edit.drag = null; return; }
   const win = windowOf(g);
   if (d.kind === 'move') {
-    const moved = { x: d.start.x + p.x - d.from.x, y: d.start.y + p.y - d.from.y, width: d.start.width, height: d.start.height };
+    // By how far the pointer went on the screen: the panel's place on the page may shift meanwhile.
+    const k = panelPerCss();
+    const moved = { x: d.start.x + (event.clientX - d.from.x) * k, y: d.start.y + (event.clientY - d.from.y) * k,
+      width: d.start.width, height: d.start.height };
     Object.assign(d, snappedMove(moved, win, d.id, event.altKey));
   } else {
     // The corner follows the pointer, snapped; the size keeps the bitmap's proportions unless Shift.
