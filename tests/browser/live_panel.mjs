@@ -38,12 +38,6 @@ await runChecks([
     // The press went to the up half only: nothing stepped down.
     assert.ok(!(await page.locator('#log').textContent()).includes('event 65893'));
   }],
-  ['a page that joins later shows the last of the log, the press among it', async () => {
-    const late = await browser.context.newPage();
-    await late.goto(server.url);
-    await late.waitForFunction(() => document.querySelector('#log').textContent.includes('event 65892 0'));
-    await late.close();
-  }],
   ['over an area the cursor and the tooltip say its kind', async () => {
     const autopilot = await gauge(page, 'Velmora!Velmora');
     const up = await pagePoint(page, autopilot, altitudeUpPoint.x + 0.5, altitudeUpPoint.y + 0.5);
@@ -82,6 +76,13 @@ await runChecks([
       return { status: reply.status, type: reply.headers.get('content-type') };
     });
     assert.deepEqual(icon, { status: 200, type: 'image/svg+xml' });
+  }],
+  ['a page that joins later shows the last of the log, the press among it', async () => {
+    const late = await browser.context.newPage();
+    await late.goto(server.url);
+    await late.waitForFunction(() => document.querySelector('#log').textContent.includes('event 65892 0'));
+    await late.close();
+    await page.bringToFront();
   }],
   ['a screenshot for people to look at, and no script error on the page', async () => {
     await page.screenshot({ path: path.join(outputDir, 'live_panel.png') });
