@@ -392,6 +392,33 @@ TEST_F(HostTest, ModuleStateOutlivesKillAndVariablesAreNeverCached) {
     EXPECT_DOUBLE_EQ(element(altimeter, 3).input, 100);
 }
 
+// A module's calls name no host, so a second host made while one runs would take them over
+// silently: it is refused, and the running host keeps serving its gauges.
+TEST_F(HostTest, ASecondHostIsRefusedWhileOneRuns) {
+    EXPECT_EQ(host::running_host(), &panel_);
+    try {
+        host::PanelHostCore second({TEST_GAUGE_DIR});
+        ADD_FAILURE() << "a second host was made";
+    } catch (const host::HostAlreadyRunning& refused) {
+        EXPECT_THAT(refused.what(), ::testing::HasSubstr("already running"));
+    }
+    EXPECT_EQ(host::running_host(), &panel_);
+    auto& altimeter = create("ra", "Oskavel", "Oskavel");
+    panel_.set_variable(614, 100);   // height, m
+    update();
+    EXPECT_DOUBLE_EQ(element(altimeter, 3).input, 100);
+}
+
+TEST(RunningHostTest, OneAfterAnotherIsFine) {
+    {
+        host::PanelHostCore first({TEST_GAUGE_DIR});
+        EXPECT_EQ(host::running_host(), &first);
+    }
+    EXPECT_EQ(host::running_host(), nullptr);
+    host::PanelHostCore second({TEST_GAUGE_DIR});
+    EXPECT_EQ(host::running_host(), &second);
+}
+
 TEST_F(HostTest, EmptyMouseListAndKilledGaugesTakeNoClicks) {
     auto& quiet = create("q", "Testbed", "quiet");
     EXPECT_TRUE(quiet.mouse.registered);

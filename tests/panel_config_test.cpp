@@ -9,7 +9,7 @@
 
 #include "host/core/limits.h"
 #include "host/core/panel_config.h"
-#include "host/render/renderer.h"
+#include "host/render/panel_painter.h"
 #include "host_fixture.h"
 
 namespace {
@@ -160,6 +160,7 @@ protected:
 
     bool open(std::string& error) {
         if (!host::read_panel_config(dir_.string(), config_, error)) return false;
+        host_.reset();   // one host at a time
         host_ = std::make_unique<host::PanelHostCore>(host::panel_module_dirs(config_, {TEST_GAUGE_DIR}));
         if (!host::open_panel(*host_, config_, panel_, error)) return false;
         host_->update_pass();

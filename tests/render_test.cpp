@@ -8,6 +8,7 @@
 #include <memory>
 #include <random>
 #include <string>
+#include <thread>
 #include <tuple>
 
 #include "host/core/vocabulary_names.h"
@@ -453,6 +454,29 @@ TEST_P(PainterTest, OneMovedNeedleChangesOnlyPixelsRoundIt) {
         area += long(b.width) * b.height;
     }
     EXPECT_LT(double(area), 0.8 * mach->width * k * mach->height * k) << "the whole gauge redrawn";
+}
+
+// Painters keep their own copies of the art, so two may paint the same panel at once (a
+// server drawing each scale on its own thread); painters sharing art paint what one alone does.
+TEST_P(PainterTest, TwoPaintersAtOnceDrawWhatOneDrawsAlone) {
+    host_->update_pass();
+    const render::Image alone = render::render_panel(panel_, options_);
+    render::Options other = options_;
+    other.scale = options_.scale * 1.5;
+    const render::Image other_alone = render::render_panel(panel_, other);
+    for (int round = 0; round < 3; ++round) {
+        render::PanelPainter first(panel_, options_), second(panel_, other);
+        std::thread painting([&] { second.paint(); });
+        first.paint();
+        painting.join();
+        EXPECT_EQ(uncovered_changes(alone, first.frame(), {}), 0) << "round " << round;
+        EXPECT_EQ(uncovered_changes(other_alone, second.frame(), {}), 0) << "round " << round;
+    }
+    render::PanelPainter first(panel_, options_);
+    render::PanelPainter sharing(panel_, other, &first);
+    first.paint();
+    sharing.paint();
+    EXPECT_EQ(uncovered_changes(other_alone, sharing.frame(), {}), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Scales, PainterTest,

@@ -213,7 +213,7 @@ TEST_F(SimTest, DirectionFinderTunedByTheCompassSystemHearsTheStation) {
 class SimScenarioTest : public SimTest {
 protected:
     SimScenarioTest() { panel_.simulator = nullptr; }   // as a scenario starts: off
-    host::ScenarioStatus run(const std::string& text, host::Simulator* simulator) {
+    host::ScenarioStatus run(const std::string& text, host::ScenarioSimulation* simulator) {
         return run_scenario(text, errors_, simulator);
     }
     std::ostringstream errors_;

@@ -22,9 +22,6 @@ struct Bitmap {
     std::span<const std::uint8_t> dib;
     std::shared_ptr<const void> dib_owner;
     mutable bool pixels_pending = false;
-    // A drawing backend's converted copy of the pixels, kept here so that each bitmap is
-    // converted once and the copy goes with the bitmap. Opaque to the host.
-    mutable std::shared_ptr<void> drawing_copy;
 
     std::int32_t width_px() const { return head.width_px; }
     std::int32_t height_px() const { return head.height_px; }

@@ -1,7 +1,5 @@
 #include "element_kind.h"
 
-#include "panel_host.h"
-
 namespace host {
 
 extern const ElementKindDescription static_image_kind;
@@ -46,8 +44,8 @@ double read_input(const EvaluateContext& context, gauge::ModuleVariable& source,
                   gauge::SourceCallback source_callback, gauge::ElementCallback element_callback,
                   gauge::DrawElement* element) {
     if (source.variable_id != 0) {
-        context.host.note_variable_read(source.variable_id);
-        source.value = context.host.variable(source.variable_id);
+        context.variables.note_variable_read(source.variable_id);
+        source.value = context.variables.variable(source.variable_id);
     }
     if (element_callback != nullptr && context.version_700) return element_callback(element);
     if (source_callback != nullptr) return source_callback(&source);

@@ -17,8 +17,18 @@
 
 namespace host {
 
-class PanelHostCore;
 struct ElementKindDescription;
+
+// What evaluating an element reads of the host: host variables, each read noted against the
+// instance being served (what a live panel offers controls for).
+class VariableReader {
+public:
+    virtual double variable(std::uint32_t id) const = 0;
+    virtual void note_variable_read(std::uint32_t id) const = 0;
+
+protected:
+    ~VariableReader() = default;
+};
 
 // One element of one instance: its bitmaps and what the last pass evaluated.
 struct ElementState {
@@ -55,7 +65,7 @@ struct InstallContext {
 
 // What evaluating an element needs of the host.
 struct EvaluateContext {
-    const PanelHostCore& host;
+    const VariableReader& variables;
     bool version_700 = false;
 };
 

@@ -21,7 +21,7 @@ constexpr std::uint32_t mouse_repeat_bit = 0x00200000;
 
 PanelHostCore* active_host = nullptr;
 
-// The table handed to every module; each entry forwards to the active host.
+// The table handed to every module; each entry forwards to the running host.
 std::uint32_t GAUGE_CALL op_elements_query(DrawElement*) { return 1; }
 std::uint32_t GAUGE_CALL op_elements_install(DrawElement* background, ResourceHandle resources) {
     return active_host->elements_install(background, resources);
@@ -112,8 +112,15 @@ const Bitmap* GaugeInstance::background_bitmap() const {
     return elements.empty() ? nullptr : elements.front().image;
 }
 
+HostAlreadyRunning::HostAlreadyRunning()
+    : std::logic_error("a panel host is already running in this process: the modules' PanelHost table "
+                       "names no host, so one serves at a time; close the running one first") {}
+
+PanelHostCore* running_host() { return active_host; }
+
 PanelHostCore::PanelHostCore(std::vector<std::string> module_dirs)
     : module_dirs_(std::move(module_dirs)) {
+    if (active_host != nullptr) throw HostAlreadyRunning();
     active_host = this;
 }
 
@@ -121,7 +128,7 @@ PanelHostCore::~PanelHostCore() {
     while (!instances_.empty()) kill_instance(*instances_.back());
     for (auto& [name, module] : modules_)
         if (module->linkage->module_deinit != nullptr) module->linkage->module_deinit();
-    if (active_host == this) active_host = nullptr;
+    active_host = nullptr;
 }
 
 LoadedModule* PanelHostCore::load_module(const std::string& module_name, std::string& error) {

@@ -10,6 +10,7 @@
 #include <optional>
 #include <ostream>
 #include <set>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -87,13 +88,22 @@ public:
     // The result the module receives.
     virtual std::uint32_t panel_command(std::uint32_t command) = 0;
     virtual void before_pass() = 0;
-    // A radio beacon the direction finder can hear, at a position in metres.
-    virtual void add_station(const std::string& name, std::uint32_t frequency_khz, double east_m,
-                             double north_m) = 0;
 };
 
-class PanelHostCore {
+class PanelHostCore;
+
+// The host that loaded modules are serving, none before the first is made or after it is gone.
+// The PanelHost table a module calls carries no host, so a process runs one host at a time.
+PanelHostCore* running_host();
+
+// Thrown by a PanelHostCore made while another is running.
+struct HostAlreadyRunning : std::logic_error {
+    HostAlreadyRunning();
+};
+
+class PanelHostCore final : public VariableReader {
 public:
+    // Becomes the running host; HostAlreadyRunning while another is.
     explicit PanelHostCore(std::vector<std::string> module_dirs);
     ~PanelHostCore();
     PanelHostCore(const PanelHostCore&) = delete;
@@ -112,7 +122,7 @@ public:
     // gauge module: loading a file runs its code.
     const std::vector<std::string>& module_files_loaded() const { return module_files_loaded_; }
 
-    double variable(std::uint32_t id) const {
+    double variable(std::uint32_t id) const override {
         if (id < direct_variable_count) return direct_variables_[id];
         const auto found = other_variables_.find(id);
         return found == other_variables_.end() ? 0.0 : found->second;
@@ -158,7 +168,7 @@ public:
     void read_variable(gauge::ModuleVariable* variable);
     // Adds `id` to the variables_read of the instance being served, if any. Allocates only the
     // first time an instance meets a variable.
-    void note_variable_read(std::uint32_t id) const {
+    void note_variable_read(std::uint32_t id) const override {
         if (serving_ == nullptr) return;
         if (id < direct_variable_ids) {
             std::uint64_t& word = serving_->direct_variables_read[id / 64];

@@ -33,6 +33,15 @@ std::string show_line(const GaugeInstance& instance, const ElementState& state);
 using RenderHook = std::function<bool(PanelHostCore& host, const std::string& target,
                                       const std::string& png_path, std::string& error)>;
 
+// What a scenario's `sim` lines drive: the simulator they switch on and off, and the world it
+// flies in, where `sim station` places radio beacons.
+class ScenarioSimulation : public Simulator {
+public:
+    // A beacon the direction finder can hear, at a position in metres.
+    virtual void add_station(const std::string& name, std::uint32_t frequency_khz, double east_m,
+                             double north_m) = 0;
+};
+
 enum ScenarioStatus { scenario_ok = 0, scenario_expect_failed = 1, scenario_bad_input = 2 };
 
 struct ScenarioRunner {
@@ -41,7 +50,7 @@ struct ScenarioRunner {
     std::ostream& errors;
     RenderHook render;
     // What `sim on` switches on; without one, `sim` lines are refused.
-    Simulator* simulator = nullptr;
+    ScenarioSimulation* simulator = nullptr;
 
     // Checks every command of every file before running any; stops at the first runtime error.
     ScenarioStatus run_files(const std::vector<std::string>& paths);

@@ -4,11 +4,12 @@
 #include <cstdint>
 #include <list>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "host/core/element_kind.h"
 #include "image.h"
-#include "renderer.h"
+#include "options.h"
 
 namespace render::drawing {
 
@@ -61,14 +62,28 @@ Trimmed trimmed(Image image);
 // refers to `picture`, which must outlive it.
 Trimmed trimmed_view(const Image& picture);
 
-// A bitmap as the renderer draws it: ARGB with black kept or keyed out, an 8-bit mask of its
-// drawn (non-black) pixels, and their reductions. Made on first use and kept in the bitmap's
-// drawing_copy, so that every user of the bitmap shares them.
+// Bitmaps as the renderer draws them: ARGB with black kept or keyed out, an 8-bit mask of their
+// drawn (non-black) pixels, and their reductions, each made on first use and kept for as long
+// as the cache lives. The bitmaps must outlive the cache. One thread at a time uses a cache;
+// painters that draw at once each keep their own.
 enum class Art { opaque, keyed, mask };
-const Image& art(const host::Bitmap& bitmap, Art kind);
-DrawnArtCache& drawn_art(const host::Bitmap& bitmap, Art kind);
-const Trimmed& trimmed_art(const host::Bitmap& bitmap, Art kind);
-pixman_image_t* drawn_mask(const host::Bitmap& bitmap);
+class ArtCache {
+public:
+    ArtCache();
+    ~ArtCache();
+    ArtCache(const ArtCache&) = delete;
+    ArtCache& operator=(const ArtCache&) = delete;
+
+    const Image& art(const host::Bitmap& bitmap, Art kind);
+    DrawnArtCache& drawn_art(const host::Bitmap& bitmap, Art kind);
+    const Trimmed& trimmed_art(const host::Bitmap& bitmap, Art kind);
+    pixman_image_t* drawn_mask(const host::Bitmap& bitmap);
+
+private:
+    struct Converted;
+    Converted& converted(const host::Bitmap& bitmap);
+    std::unordered_map<const host::Bitmap*, std::unique_ptr<Converted>> copies_;
+};
 
 // A window through which a source shows: a mask placed at (x, y) of the target.
 struct Window {

@@ -9,6 +9,9 @@
 #include <unordered_map>
 
 #include "compose.h"
+#include "host/core/limits.h"
+#include "host/core/number_format.h"
+#include "renderer.h"
 #include "text.h"
 
 namespace render {
@@ -138,8 +141,10 @@ struct PanelPainter::State {
     bool painted = false;
     bool redraw_all = false;
     RecordingCanvas recorder;
+    std::shared_ptr<ArtCache> art;
 
-    State(const host::Panel& p, const Options& o) : panel(p), options(o) {}
+    State(const host::Panel& p, const Options& o, std::shared_ptr<ArtCache> a)
+        : panel(p), options(o), art(a != nullptr ? std::move(a) : std::make_shared<ArtCache>()) {}
 
     void lay_out();
     void draw_backgrounds(Image& target) const;
@@ -150,8 +155,8 @@ struct PanelPainter::State {
     TextPicture& text_picture(const Call& call, int gauge_width, int gauge_height);
 };
 
-PanelPainter::PanelPainter(const host::Panel& panel, const Options& options)
-    : state_(std::make_unique<State>(panel, options)) {
+PanelPainter::PanelPainter(const host::Panel& panel, const Options& options, const PanelPainter* sharing_art_with)
+    : state_(std::make_unique<State>(panel, options, sharing_art_with != nullptr ? sharing_art_with->state_->art : nullptr)) {
     state_->lay_out();
 }
 
@@ -181,7 +186,7 @@ void PanelPainter::State::draw_backgrounds(Image& target) const {
         if (!window.visible) continue;
         // Black in a panel background is the simulator's see-through colour, as in gauges.
         if (window.background != nullptr)
-            draw_scaled(target, art(*window.background, Art::keyed), 0, top, window.width * k, window.height * k,
+            draw_scaled(target, art->art(*window.background, Art::keyed), 0, top, window.width * k, window.height * k,
                         options);
         top += std::lround(window.height * k);
     }
@@ -277,10 +282,10 @@ Box PanelPainter::State::draw_image(Image* target, const Image& picture,
         const host::Bitmap& w = *call->window;
         const double wx = p.x + call->window_at.x * p.scale_x, wy = p.y + call->window_at.y * p.scale_y;
         if (p.scale_x == 1 && p.scale_y == 1 && wx == std::floor(wx) && wy == std::floor(wy)) {
-            window = {drawn_mask(w), int(wx), int(wy), w.width_px(), w.height_px()};
+            window = {art->drawn_mask(w), int(wx), int(wy), w.width_px(), w.height_px()};
         } else {
             int left = 0, top = 0;
-            const Image& mask = drawn_art(w, Art::mask).drawn(art(w, Art::mask), wx, wy, w.width_px() * p.scale_x,
+            const Image& mask = art->drawn_art(w, Art::mask).drawn(art->art(w, Art::mask), wx, wy, w.width_px() * p.scale_x,
                                                               w.height_px() * p.scale_y, options, left, top);
             if (mask.empty()) return {};
             window = {mask.pixman(), left, top, mask.width(), mask.height()};
@@ -355,8 +360,8 @@ void PanelPainter::State::draw(Image* target, const GaugeState& g, std::vector<C
         const Art kind = call.keyed ? Art::keyed : Art::opaque;
         // The trimmed art only where it is drawn at its own size.
         const host::Bitmap& bitmap = *call.image;
-        call.drawn = draw_image(target, art(bitmap, kind), [&]() -> const Trimmed& { return trimmed_art(bitmap, kind); },
-                                drawn_art(bitmap, kind), call.to_image, g.placement, &call, clip);
+        call.drawn = draw_image(target, art->art(bitmap, kind), [&]() -> const Trimmed& { return art->trimmed_art(bitmap, kind); },
+                                art->drawn_art(bitmap, kind), call.to_image, g.placement, &call, clip);
     }
 }
 
@@ -450,6 +455,40 @@ std::vector<PixelBox> PanelPainter::paint() {
         changed.push_back({box.x0, box.y0, box.x1 - box.x0, box.y1 - box.y0});
     }
     return changed;
+}
+
+Image render_panel(const host::Panel& panel, const Options& options) {
+    return PanelPainter(panel, options).draw_alone();
+}
+
+bool judge_drawing(const host::Panel& panel, const Options& options, std::string& error) {
+    const double k = options.scale > 0 ? options.scale : 1;
+    auto pixels = [k](std::int64_t w, std::int64_t h) { return std::llround(w * k) * std::llround(h * k); };
+    auto too_large = [&](const std::string& what, std::int64_t w, std::int64_t h) {
+        error = what + " drawn at scale " + host::format_number(k) + " is " + std::to_string(std::llround(w * k)) +
+                "x" + std::to_string(std::llround(h * k)) + " pixels, more than the " +
+                std::to_string(host::max_picture_pixels >> 20) + " million this host draws; draw it at a smaller scale";
+        return false;
+    };
+    std::int64_t width = 0, height = 0, gauges = 0;
+    for (const host::PanelWindow& window : panel.windows) {
+        width = std::max<std::int64_t>(width, window.width);
+        height += window.height;
+    }
+    if (pixels(width, height) > host::max_picture_pixels) return too_large("the panel", width, height);
+    for (const host::PanelWindow& window : panel.windows)
+        for (const host::PlacedGauge& placed : window.gauges) {
+            if (pixels(placed.width, placed.height) > host::max_picture_pixels)
+                return too_large("the gauge " + placed.instance->name, placed.width, placed.height);
+            gauges += pixels(placed.width, placed.height);
+        }
+    if (gauges > host::max_picture_pixels) {
+        error = "the panel's gauges drawn at scale " + host::format_number(k) + " cover " + std::to_string(gauges) +
+                " pixels together, more than the " + std::to_string(host::max_picture_pixels >> 20) +
+                " million this host draws; draw it at a smaller scale";
+        return false;
+    }
+    return true;
 }
 
 }  // namespace render

@@ -1,8 +1,5 @@
 #include "renderer.h"
 
-#include "host/core/limits.h"
-#include "host/core/number_format.h"
-
 #include <pixman.h>
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -15,7 +12,6 @@
 #include <optional>
 
 #include "compose.h"
-#include "panel_painter.h"
 #include "text.h"
 
 namespace render {
@@ -23,9 +19,7 @@ namespace drawing {
 
 using namespace gauge;
 
-namespace {
-
-struct Converted {
+struct ArtCache::Converted {
     Image images[2];                   // opaque, keyed
     bool made[2] = {false, false};
     Image mask_picture;                // white where drawn, for reductions of the mask
@@ -38,14 +32,16 @@ struct Converted {
     }
 };
 
-Converted& converted(const host::Bitmap& bitmap) {
-    if (bitmap.drawing_copy == nullptr) bitmap.drawing_copy = std::make_shared<Converted>();
-    return *static_cast<Converted*>(bitmap.drawing_copy.get());
+ArtCache::ArtCache() = default;
+ArtCache::~ArtCache() = default;
+
+ArtCache::Converted& ArtCache::converted(const host::Bitmap& bitmap) {
+    std::unique_ptr<Converted>& slot = copies_[&bitmap];
+    if (slot == nullptr) slot = std::make_unique<Converted>();
+    return *slot;
 }
 
-}  // namespace
-
-const Image& art(const host::Bitmap& bitmap, Art kind) {
+const Image& ArtCache::art(const host::Bitmap& bitmap, Art kind) {
     Converted& c = converted(bitmap);
     const std::size_t count_of_bitmap = std::size_t(std::max(bitmap.width_px(), 0)) * std::max(bitmap.height_px(), 0);
     const std::size_t count = std::min(bitmap.pixels_rgb.size(), count_of_bitmap);
@@ -72,9 +68,9 @@ const Image& art(const host::Bitmap& bitmap, Art kind) {
     return c.images[slot];
 }
 
-DrawnArtCache& drawn_art(const host::Bitmap& bitmap, Art kind) { return converted(bitmap).drawn[int(kind)]; }
+DrawnArtCache& ArtCache::drawn_art(const host::Bitmap& bitmap, Art kind) { return converted(bitmap).drawn[int(kind)]; }
 
-const Trimmed& trimmed_art(const host::Bitmap& bitmap, Art kind) {
+const Trimmed& ArtCache::trimmed_art(const host::Bitmap& bitmap, Art kind) {
     std::optional<Trimmed>& slot = converted(bitmap).trims[int(kind)];
     if (!slot) slot = trimmed_view(art(bitmap, kind));
     return *slot;
@@ -122,7 +118,7 @@ Trimmed trimmed_view(const Image& picture) {
     return {cut(picture, box), nullptr, box.x0, box.y0};
 }
 
-pixman_image_t* drawn_mask(const host::Bitmap& bitmap) {
+pixman_image_t* ArtCache::drawn_mask(const host::Bitmap& bitmap) {
     Converted& c = converted(bitmap);
     if (c.mask == nullptr) {
         const int w = bitmap.width_px(), h = bitmap.height_px();
@@ -554,16 +550,16 @@ public:
     ImageCanvas(Image& target, const Options& options) : target_(target), options_(options) {}
 
     void place(const host::Bitmap& image, bool black_transparent, gauge::PixelPoint at) override {
-        blit(target_, art(image, black_transparent ? Art::keyed : Art::opaque), at.x, at.y, everywhere);
+        blit(target_, art_.art(image, black_transparent ? Art::keyed : Art::opaque), at.x, at.y, everywhere);
     }
 
     void transformed(const host::Bitmap& image, bool black_transparent, const host::PixelTransform& to_image,
                      const host::ImageWindow* window, host::ImageEdges edges) override {
         Window cut;
         if (window != nullptr && window->bitmap != nullptr)
-            cut = {drawn_mask(*window->bitmap), window->at.x, window->at.y, window->bitmap->width_px(),
+            cut = {art_.drawn_mask(*window->bitmap), window->at.x, window->at.y, window->bitmap->width_px(),
                    window->bitmap->height_px()};
-        compose(target_, art(image, black_transparent ? Art::keyed : Art::opaque), to_image, cut, options_, edges,
+        compose(target_, art_.art(image, black_transparent ? Art::keyed : Art::opaque), to_image, cut, options_, edges,
                 everywhere);
     }
 
@@ -574,14 +570,10 @@ public:
 private:
     Image& target_;
     const Options& options_;
+    ArtCache art_;
 };
 
 }  // namespace
-
-void draw_element(Image& target, const host::ElementState& state, const Options& options) {
-    ImageCanvas canvas(target, options);
-    host::draw_element(state, canvas);
-}
 
 Image render_gauge(const host::GaugeInstance& instance, const Options& options) {
     const host::Bitmap* face = instance.background_bitmap();
@@ -613,40 +605,6 @@ Image scaled(Image picture, const Options& options) {
     Image out(int(std::lround(picture.width() * options.scale)), int(std::lround(picture.height() * options.scale)));
     draw_scaled(out, picture, 0, 0, out.width(), out.height(), options);
     return out;
-}
-
-Image render_panel(const host::Panel& panel, const Options& options) {
-    return PanelPainter(panel, options).draw_alone();
-}
-
-bool judge_drawing(const host::Panel& panel, const Options& options, std::string& error) {
-    const double k = options.scale > 0 ? options.scale : 1;
-    auto pixels = [k](std::int64_t w, std::int64_t h) { return std::llround(w * k) * std::llround(h * k); };
-    auto too_large = [&](const std::string& what, std::int64_t w, std::int64_t h) {
-        error = what + " drawn at scale " + host::format_number(k) + " is " + std::to_string(std::llround(w * k)) +
-                "x" + std::to_string(std::llround(h * k)) + " pixels, more than the " +
-                std::to_string(host::max_picture_pixels >> 20) + " million this host draws; draw it at a smaller scale";
-        return false;
-    };
-    std::int64_t width = 0, height = 0, gauges = 0;
-    for (const host::PanelWindow& window : panel.windows) {
-        width = std::max<std::int64_t>(width, window.width);
-        height += window.height;
-    }
-    if (pixels(width, height) > host::max_picture_pixels) return too_large("the panel", width, height);
-    for (const host::PanelWindow& window : panel.windows)
-        for (const host::PlacedGauge& placed : window.gauges) {
-            if (pixels(placed.width, placed.height) > host::max_picture_pixels)
-                return too_large("the gauge " + placed.instance->name, placed.width, placed.height);
-            gauges += pixels(placed.width, placed.height);
-        }
-    if (gauges > host::max_picture_pixels) {
-        error = "the panel's gauges drawn at scale " + host::format_number(k) + " cover " + std::to_string(gauges) +
-                " pixels together, more than the " + std::to_string(host::max_picture_pixels >> 20) +
-                " million this host draws; draw it at a smaller scale";
-        return false;
-    }
-    return true;
 }
 
 }  // namespace render

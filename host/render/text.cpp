@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstring>
 #include <map>
+#include <mutex>
 #include <tuple>
 #include <vector>
 
@@ -55,9 +56,12 @@ FcPattern* match_font(const std::string& font_name, int font_weight, bool needs_
     return match;
 }
 
-// Font faces live as long as the program: a panel uses a handful.
+// Font faces live as long as the program: a panel uses a handful. Painters on several threads
+// share them.
 cairo_font_face_t* font_face(const std::string& font_name, int font_weight, bool needs_cyrillic) {
+    static std::mutex faces_mutex;
     static std::map<std::tuple<std::string, int, bool>, cairo_font_face_t*> faces;
+    const std::lock_guard lock(faces_mutex);
     const auto key = std::make_tuple(font_name, font_weight, needs_cyrillic);
     if (auto found = faces.find(key); found != faces.end()) return found->second;
     FcPattern* match = match_font(font_name, font_weight, needs_cyrillic);

@@ -121,7 +121,7 @@ struct FeedStatus {
 // The feed: the newest good datagram becomes host variables at the start of every pass; the
 // gauges' key events go through the simulation's rules (shown at once) and, while FlightGear
 // is connected, out to it as property writes. Without FlightGear the simulation acts alone.
-class Feed final : public host::Simulator {
+class Feed final : public host::ScenarioSimulation {
 public:
     Feed(host::PanelHostCore& host, Simulation& simulation);
 
@@ -129,7 +129,7 @@ public:
     // reason it was refused, or nothing when taken.
     std::optional<std::string> receive(std::string_view bytes, double now_s);
 
-    // host::Simulator: events and commands go to the simulation; before a pass the feed's
+    // host::ScenarioSimulation: events and commands go to the simulation; before a pass the feed's
     // values are applied, the simulation acts on its events, and what they changed is written.
     void key_event(std::uint32_t event_id, std::uint32_t parameter) override;
     std::uint32_t panel_command(std::uint32_t command) override;

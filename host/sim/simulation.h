@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "host/core/panel_host.h"
+#include "host/core/scenario.h"
 
 namespace sim {
 
@@ -63,7 +63,7 @@ inline constexpr double flap_travel_per_pass_x16384 = 16384.0 / (8 * host::passe
 inline constexpr double station_range_m = 150000.0;
 inline constexpr double station_signal_at_station = 1800.0;
 
-class Simulation final : public host::Simulator {
+class Simulation final : public host::ScenarioSimulation {
 public:
     explicit Simulation(host::PanelHostCore& host) : host_(host) {}
 

@@ -7,7 +7,7 @@
 
 #include "host/core/files.h"
 #include "host/core/vocabulary_names.h"
-#include "host/render/renderer.h"
+#include "host/render/panel_painter.h"
 
 namespace web {
 namespace {
@@ -76,6 +76,7 @@ bool LivePanel::open(const LivePanelOptions& options, std::string& error) {
             error = command.where() + ": kill is not played on a live panel (its gauges stay on it)";
             return false;
         }
+    host_.reset();   // one host runs at a time: the old one goes first
     host_ = std::make_unique<host::PanelHostCore>(host::panel_module_dirs(config, options.gauge_dirs));
     // The palette's gauges are made, drawn and killed before the panel's own are made.
     if (options.edit)
@@ -143,7 +144,11 @@ render::PanelPainter& LivePanel::painter(int scale) {
         render::Options options;
         options.smooth = true;
         options.scale = scale;
-        slot = std::make_unique<render::PanelPainter>(layout_, options);
+        // Every scale paints on this thread: one set of converted art serves them all.
+        const render::PanelPainter* sibling = nullptr;
+        for (const auto& [other_scale, other] : painters_)
+            if (other != nullptr) sibling = other.get();
+        slot = std::make_unique<render::PanelPainter>(layout_, options, sibling);
     }
     return *slot;
 }

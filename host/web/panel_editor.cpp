@@ -8,6 +8,7 @@
 #include "host/core/limits.h"
 #include "host/core/panel_check.h"
 #include "host/render/image.h"
+#include "host/render/panel_painter.h"
 #include "host/render/renderer.h"
 #include "messages.h"
 

@@ -206,30 +206,22 @@ void GAUGE_CALL adf_callback(std::uint32_t, std::uint32_t service, std::uint32_t
 // ADF: handlers. Increases stop at their limit, decreases at 0; the hundreds only step up,
 // from 12 round to 2.
 
-void step_up(std::int32_t& digit, std::int32_t last) {
-    if (digit < last) digit += 1;
-}
-void step_down(std::int32_t& digit) {
-    if (digit > 0) digit -= 1;
-}
-void step_hundreds(std::int32_t& hundreds) {
-    hundreds += 1;
-    if (hundreds > radio::hundreds_last) hundreds = radio::hundreds_first;
-}
+constexpr SteppedSelector digit_knob{.lowest = 0, .highest = digit_last};
+constexpr SteppedSelector hundreds_knob{.lowest = radio::hundreds_first, .highest = radio::hundreds_last, .wraps = true};
 
 template <std::int32_t DirectionFinderState::*setting, std::int32_t last = digit_last>
 std::uint32_t GAUGE_CALL digit_up_click(std::uint32_t, std::uint32_t) {
-    step_up(df.*setting, last);
+    SteppedSelector{.lowest = 0, .highest = last}.step_up(df.*setting);
     return 1;
 }
 template <std::int32_t DirectionFinderState::*setting>
 std::uint32_t GAUGE_CALL digit_down_click(std::uint32_t, std::uint32_t) {
-    step_down(df.*setting);
+    digit_knob.step_down(df.*setting);
     return 1;
 }
 template <std::int32_t DirectionFinderState::*hundreds>
 std::uint32_t GAUGE_CALL hundreds_up_click(std::uint32_t, std::uint32_t) {
-    step_hundreds(df.*hundreds);
+    hundreds_knob.step_up(df.*hundreds);
     return 1;
 }
 

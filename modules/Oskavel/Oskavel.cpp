@@ -90,10 +90,5 @@ constinit GaugeRecord radio_altimeter{
 }  // namespace oskavel
 
 extern "C" {
-GAUGE_EXPORT constinit gauge::ModuleLinkage<1> Linkage{
-    .module_id = gauge::module_id_gauges,
-    .module_init = gauge::empty_module_routine,
-    .module_deinit = gauge::empty_module_routine,
-    .gauges = {&oskavel::radio_altimeter, nullptr},
-};
+GAUGE_EXPORT constinit gauge::ModuleLinkage<1> Linkage = gauge::single_gauge_linkage(oskavel::radio_altimeter);
 }

@@ -76,10 +76,5 @@ constinit GaugeRecord radar{
 }  // namespace pelorix
 
 extern "C" {
-GAUGE_EXPORT constinit gauge::ModuleLinkage<1> Linkage{
-    .module_id = gauge::module_id_gauges,
-    .module_init = gauge::empty_module_routine,
-    .module_deinit = gauge::empty_module_routine,
-    .gauges = {&pelorix::radar, nullptr},
-};
+GAUGE_EXPORT constinit gauge::ModuleLinkage<1> Linkage = gauge::single_gauge_linkage(pelorix::radar);
 }

@@ -33,7 +33,7 @@ protected:
 
     // Runs scenario text as panelview does, with `simulator` for its sim lines; errors into `errors`.
     host::ScenarioStatus run_scenario(const std::string& text, std::ostream& errors,
-                                      host::Simulator* simulator = nullptr) {
+                                      host::ScenarioSimulation* simulator = nullptr) {
         std::vector<host::ScenarioCommand> commands;
         std::string error;
         if (!host::parse_scenario_text("s.scn", text, commands, error)) {

@@ -11,8 +11,10 @@
 #include "host/core/panel_config.h"
 #include "host/core/panel_host.h"
 #include "host/core/scenario.h"
+#include "host/render/panel_painter.h"
 #include "host/render/renderer.h"
 #include "host/sim/simulation.h"
+#include "run.h"
 #include "serve.h"
 #include "usage.h"
 
@@ -153,14 +155,11 @@ int render_command(int argc, char** argv, const std::string& default_gauge_dir) 
     return status;
 }
 
-bool render_scenario(host::PanelHostCore& host, const std::string& target, const std::string& png_path,
-                     std::string& error) {
-    static const host::RenderHook hook = render_hook({});
-    return hook(host, target, png_path, error);
-}
-
 int render_entry(int argc, char** argv, const char* default_gauge_dir) {
     return render_command(argc, argv, default_gauge_dir);
+}
+int run_entry(int argc, char** argv, const char* default_gauge_dir) {
+    return run_command(argc, argv, default_gauge_dir, render_hook({}));
 }
 int fly_entry(int argc, char** argv, const char* default_gauge_dir) {
     return fly_command(argc, argv, default_gauge_dir);
@@ -171,6 +170,7 @@ int serve_entry(int argc, char** argv, const char* default_gauge_dir) {
 
 constexpr PanelviewDrawCommand commands[] = {
     {"render", render_entry},
+    {"run", run_entry},
     {"fly", fly_entry},
     {"serve", serve_entry},
     {nullptr, nullptr},
@@ -181,5 +181,4 @@ constexpr PanelviewDrawCommand commands[] = {
 extern "C" __attribute__((visibility("default"))) const PanelviewDrawLibrary panelview_draw_library{
     panelview_draw_library_version,
     commands,
-    render_scenario,
 };

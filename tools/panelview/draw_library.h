@@ -4,11 +4,6 @@
 #pragma once
 
 #include <cstdint>
-#include <string>
-
-namespace host {
-class PanelHostCore;
-}
 
 extern "C" {
 
@@ -22,15 +17,11 @@ struct PanelviewDrawCommand {
 struct PanelviewDrawLibrary {
     std::uint32_t version;                     // panelview_draw_library_version
     const PanelviewDrawCommand* commands;      // ends with a row whose name is null
-    // The scenario command `render NAME FILE.png` / `render panel FILE.png` on `host`: false
-    // with what is wrong in `error`.
-    bool (*render_scenario)(host::PanelHostCore& host, const std::string& target,
-                            const std::string& png_path, std::string& error);
 };
 
 }
 
 // Changes whenever the table's layout does, so that a stale library is refused by name.
-inline constexpr std::uint32_t panelview_draw_library_version = 1;
+inline constexpr std::uint32_t panelview_draw_library_version = 2;
 inline constexpr const char* panelview_draw_library_file = "panelview-draw.so";
 inline constexpr const char* panelview_draw_library_symbol = "panelview_draw_library";

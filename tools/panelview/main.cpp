@@ -10,10 +10,9 @@
 #include "host/core/module_library.h"
 #include "host/core/panel_check.h"
 #include "host/core/panel_config.h"
-#include "host/core/panel_host.h"
 #include "host/core/scenario.h"
-#include "host/sim/simulation.h"
 
+#include "run.h"
 #include "usage.h"
 
 #ifdef PANELVIEW_HAS_RENDERER
@@ -56,15 +55,6 @@ const PanelviewDrawLibrary* draw_library(std::string& error) {
     return loaded = library;
 }
 
-// The scenario command `render`, drawn by the drawing library.
-bool render_scenario(host::PanelHostCore& host, const std::string& target, const std::string& png_path,
-                     std::string& error) {
-    const PanelviewDrawLibrary* library = draw_library(error);
-    if (library == nullptr) return false;
-    host.decode_pixels();
-    return library->render_scenario(host, target, png_path, error);
-}
-
 // A command of the drawing library; nullopt when it has no such command.
 std::optional<int> draw_command(const std::string& command, int argc, char** argv) {
     std::string error;
@@ -79,38 +69,25 @@ std::optional<int> draw_command(const std::string& command, int argc, char** arg
 }
 #endif
 
-int run_command(int argc, char** argv) {
-    std::vector<std::string> gauge_dirs;
-    std::vector<std::string> files;
-    for (int i = 2; i < argc; ++i) {
-        const std::string arg = argv[i];
-        if (arg == "--gauges") {
-            if (i + 1 >= argc) {
-                std::cerr << "panelview run: --gauges needs a folder\n";
-                return 2;
-            }
-            gauge_dirs.push_back(argv[++i]);
-        } else if (arg.rfind("--", 0) == 0) {
-            std::cerr << "panelview run: unknown option " << arg << '\n';
-            return usage(2);
+int run(int argc, char** argv) {
+    host::RenderHook render;
+#ifdef PANELVIEW_HAS_RENDERER
+    // A scenario that draws runs wholly in the drawing library, on its own host: no host, and
+    // nothing the two libraries allocate, crosses between them. Without the library it runs
+    // here, and fails at its first render line saying why.
+    if (run_draws(argc, argv)) {
+        std::string error;
+        if (draw_library(error) != nullptr) {
+            if (const std::optional<int> status = draw_command("run", argc, argv)) return *status;
         } else {
-            files.push_back(arg);
+            render = [error](host::PanelHostCore&, const std::string&, const std::string&, std::string& reason) {
+                reason = error;
+                return false;
+            };
         }
     }
-    if (files.empty()) {
-        std::cerr << "panelview run: no scenario file given\n";
-        return usage(2);
-    }
-    gauge_dirs.push_back(host::executable_dir() + "/gauges");
-    host::PanelHostCore panel(gauge_dirs);
-    panel.pixels_on_demand = true;   // decoded when a scenario renders
-    sim::Simulation simulation(panel);
-    host::ScenarioRunner runner{panel, std::cout, std::cerr, {}};
-    runner.simulator = &simulation;
-#ifdef PANELVIEW_HAS_RENDERER
-    runner.render = render_scenario;
 #endif
-    return runner.run_files(files);
+    return run_command(argc, argv, host::executable_dir() + "/gauges", render);
 }
 
 int check_command(int argc, char** argv) {
@@ -151,7 +128,7 @@ int check_command(int argc, char** argv) {
 int dispatch(int argc, char** argv) {
     if (argc < 2) return usage(2);
     const std::string command = argv[1];
-    if (command == "run") return run_command(argc, argv);
+    if (command == "run") return run(argc, argv);
     if (command == "check") return check_command(argc, argv);
     if (command == "--help" || command == "-h" || command == "help") return usage(0);
 #ifdef PANELVIEW_HAS_RENDERER

@@ -4,7 +4,6 @@
 
 #include "host/core/cp1251.h"
 #include "host/core/element_kind.h"
-#include "host/core/panel_host.h"
 
 namespace host {
 namespace {
@@ -29,7 +28,7 @@ void read_inputs(ElementState& state, const EvaluateContext& context, ElementInp
     // Two instances share the record: point it at this instance's buffer.
     text.text = state.text_buffer.data();
     std::memset(state.text_buffer.data(), 0, state.text_buffer.size());
-    if (text.source.variable_id != 0) text.source.value = context.host.variable(text.source.variable_id);
+    if (text.source.variable_id != 0) text.source.value = context.variables.variable(text.source.variable_id);
     if (text.string_callback != nullptr) text.string_callback(&text.source);
     inputs.text.emplace(state.text_buffer.data(), strnlen(state.text_buffer.data(), text.char_count));
 }
