@@ -191,6 +191,22 @@ def main():
             " server CPU", f"{percent:.1f}% of one core; {live['pieces_per_second']:.0f} frame pieces a second,"
             f" {live['piece_bytes'] / 1024:.1f} KiB each", target="< 10% of one core", met=percent < 10)
 
+    feed_path = os.path.join(results, "flightgear_feed.json")
+    if os.path.exists(feed_path):
+        feed = json.load(open(feed_path))
+        percent = 100 * feed["cpu_seconds"] / feed["wall_seconds"]
+        row("the live page fed FlightGear's datagrams (a recorded c172p stream replayed), one browser, frames at"
+            " scale 1: server CPU", f"{percent:.1f}% of one core; {feed['datagrams_per_second']:.0f} datagrams and"
+            f" {feed['pieces_per_second']:.0f} frame pieces a second", target="< 10% of one core at 20 datagrams a second",
+            met=percent < 10)
+        delays = sorted(feed["delays_ms"])
+        if delays:
+            def quantile(q):
+                return delays[min(len(delays) - 1, int(q * len(delays)))]
+            row(f"a datagram's arrival to the frame piece that shows it, in the browser ({len(delays)} airspeed steps)",
+                f"median {quantile(0.5):.0f} ms; 90% within {quantile(0.9):.0f} ms; longest {delays[-1]:.0f} ms",
+                target="within one pass, 56 ms (90% of steps)", met=quantile(0.9) <= 1000 / 18)
+
     stamp = datetime.datetime.now(datetime.timezone.utc).strftime("%Y-%m-%d %H:%M UTC")
     table = "\n".join([
         BEGIN,
