@@ -24,6 +24,8 @@ await runChecks([
   ['on a screen of two device pixels a CSS pixel the panel comes in scale-2 frames', async () => {
     ({ page, problems } = await openPanel(browser.context, server.url, '1'));
     assert.equal(await page.evaluate(() => window.livePanel.scale), 2);
+    // Served without --edit: no editing controls in sight.
+    assert.ok(await page.locator('#edit-controls').isHidden(), 'Edit, Undo, Redo and Save shown on a panel not being edited');
   }],
   ['a press on the right half of ALTITUDE sends 65892 and changes the window\'s number', async () => {
     const autopilot = await gauge(page, 'Velmora!Velmora');
